@@ -1,0 +1,9 @@
+// The command table of this folder: the words whose handlers live here.
+
+#include "core/dispatcher.h"
+
+namespace mavelt {
+
+std::span<const CommandEntry> AudioCommands() { return {}; }
+
+}  // namespace mavelt

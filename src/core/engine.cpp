@@ -1,0 +1,11 @@
+#include "core/engine.h"
+
+#include "core/startup.h"
+
+namespace mavelt {
+
+Engine::Engine(Platform& platform) : platform(platform) {}
+
+Engine::~Engine() { ReleaseInstanceLock(*this); }
+
+}  // namespace mavelt

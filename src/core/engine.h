@@ -1,0 +1,57 @@
+#pragma once
+
+// The engine object: all engine state, one struct per subsystem. Handlers take Engine&; there
+// are no other mutable globals, so two engines can run side by side.
+
+#include <optional>
+#include <string>
+
+#include "audio/audio.h"
+#include "core/dispatcher.h"
+#include "core/interpreter.h"
+#include "core/settings.h"
+#include "core/variables.h"
+#include "graphics/graphics.h"
+#include "platform/platform.h"
+#include "storage/storage.h"
+#include "text/text_state.h"
+#include "ui/window.h"
+
+namespace mavelt {
+
+// How a run ended, for the exit code and the headless dump.
+struct RunOutcome {
+  enum class Exit { Running, End, Error, Idle, Timeout };
+  Exit exit = Exit::Running;
+  // The error box, when exit is Error (Shift-JIS).
+  std::string errorTitle;
+  std::string errorMessage;
+  std::string errorText;
+};
+
+struct Engine {
+  explicit Engine(Platform& platform);
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+  ~Engine();
+
+  Platform& platform;
+  CommandDispatcher commands;
+  Interpreter interp;
+  Variables vars;
+  DefineSettings settings;
+  Window window;
+  TextState text;
+  Graphics graphics;
+  Audio audio;
+  Storage storage;
+  RunOutcome outcome;
+  // The single-instance lock file, -1 when not held.
+  int instanceLockFd = -1;
+
+  // Scratch buffer of the command-word reader (no allocation per statement).
+  char word[kMaxWordLength + 2] = {};
+  int wordLength = 0;
+};
+
+}  // namespace mavelt

@@ -1,0 +1,325 @@
+#include "core/executor.h"
+
+#include <algorithm>
+
+#include "core/engine.h"
+#include "core/error_box.h"
+#include "core/messages.h"
+#include "core/reader.h"
+#include "core/startup.h"
+#include "platform/encoding.h"
+
+namespace mavelt {
+
+namespace {
+
+constexpr unsigned char kFullWidthSpace[2] = {0x81, 0x40};
+constexpr unsigned char kBracketOpen[2] = {0x81, 0x79};   // 【
+constexpr unsigned char kBracketClose[2] = {0x81, 0x7A};  // 】
+
+bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+
+// Full-width digits with a full-width minus, leading zeros left out.
+void AppendFullWidthNumber(std::string& out, int32_t value) {
+  int64_t v = value;
+  if (v < 0) {
+    out += "\x81\x7c";  // －
+    v = -v;
+  }
+  std::string digits = std::to_string(v);
+  for (char d : digits) {
+    out += static_cast<char>(0x82);
+    out += static_cast<char>(0x4F + (d - '0'));
+  }
+}
+
+void TakeSavePointIfDue(Engine& engine) {
+  // The save point itself belongs to the save-game code; here only the flag is kept.
+  engine.interp.savePointTaken = 1;
+}
+
+// The deferred page clear before text or a text tag.
+void PageClearBeforeText(Engine& engine, bool onlyIfNotTaken) {
+  if (!engine.text.pageClearPending) return;
+  DeferredPageClear(engine);
+  if (engine.text.savePointPending && (!onlyIfNotTaken || !engine.interp.savePointTaken)) {
+    TakeSavePointIfDue(engine);
+  }
+}
+
+void CheckTraps(Engine& engine) {
+  TrapState& t = engine.interp.traps;
+  Window& w = engine.window;
+  if (t.timerTrap == 1) {
+    if (!t.timerLabel.empty() &&
+        static_cast<int32_t>(engine.platform.clock->NowMs() - t.timerDeadline) >= 0 && t.timerState != 2) {
+      if (t.timerState == 1) {
+        t.timerState = 2;
+      } else {
+        std::string label = t.timerLabel;
+        t.timerLabel.clear();
+        JumpToLabel(engine, label);
+      }
+    }
+    return;
+  }
+  if (t.clickLabel.empty()) return;
+  bool fire = false;
+  bool fromQueue = false;
+  Message m;
+  if (t.rTrap == 0 && engine.platform.host->Peek(m, true, Msg::LButtonUp, Msg::LButtonUp)) {
+    fire = fromQueue = true;
+  } else if ((t.trap2 && t.rTrap == 0 && w.skipMode) || (t.rTrap == 0 && w.leftClicked) ||
+             (w.rightClicked && (t.lrTrap || t.rTrap))) {
+    fire = true;
+  }
+  if (!fire) return;
+  if (t.clickState == 2) return;
+  if (t.clickState == 1) {
+    t.clickState = 2;
+    w.leftClicked = w.rightClicked = 0;
+    return;
+  }
+  if (!fromQueue) w.leftClicked = w.rightClicked = 0;
+  std::string label = t.clickLabel;
+  t.clickLabel.clear();
+  JumpToLabel(engine, label);
+}
+
+// Text tag of pretextgosub: `[` (or the full-width bracket in zenkakko mode).
+void RunTextTag(Engine& engine) {
+  Interpreter& in = engine.interp;
+  std::string& buf = in.script.buffer;
+  int32_t& pos = in.position;
+  if (static_cast<unsigned char>(buf[pos]) == kBracketOpen[0]) {
+    buf[pos] = buf[pos + 1] = '[';
+    ++pos;
+    for (size_t p = pos; p + 1 < buf.size(); ++p) {
+      if (static_cast<unsigned char>(buf[p]) == kBracketClose[0] &&
+          static_cast<unsigned char>(buf[p + 1]) == kBracketClose[1]) {
+        buf[p] = buf[p + 1] = ']';
+        break;
+      }
+    }
+  }
+  PageClearBeforeText(engine, false);
+  if (buf[pos + 1] == '[') ++pos;
+  in.callStack.Push(pos);
+  std::string tag;
+  for (int32_t p = pos + 1; buf[p] != ']' && buf[p] != '\0'; ++p) tag += buf[p];
+  engine.text.pageTag = tag;
+  JumpToLabel(engine, in.modes.pretextgosubLabel);
+  engine.text.savePointPending = 0;
+  engine.text.tagHandled = 1;
+}
+
+// Collects one display-text statement and hands it to the writer.
+void RunDisplayText(Engine& engine) {
+  Interpreter& in = engine.interp;
+  TextState& text = engine.text;
+  const std::string& buf = in.script.buffer;
+  int32_t& pos = in.position;
+  PageClearBeforeText(engine, true);
+  bool lineStart = pos == 0 || buf[pos - 1] == '\n' || buf[pos - 1] == '\r';
+  if (!text.tagHandled && in.modes.pretextgosub && lineStart) {
+    if (!in.savePointTaken && in.phase == 0 && text.cursorLine == 0 && text.cursorColumn == 0 &&
+        text.savePointPending) {
+      TakeSavePointIfDue(engine);
+    }
+    in.callStack.Push(pos);
+    text.pageTag.clear();
+    JumpToLabel(engine, in.modes.pretextgosubLabel);
+    text.savePointPending = 0;
+    text.tagHandled = 1;
+    return;
+  }
+  if (in.phase == 1) ReportFatalError(engine, text_sjis::kTitleDefineBlock, text_sjis::kMsgTextInDefine);
+  text.tagHandled = 0;
+  std::string out;
+  bool braces = false;
+  bool endedAtLine = true;
+  for (;;) {
+    if (out.size() >= static_cast<size_t>(kMaxDisplayText)) break;
+    unsigned char c = static_cast<unsigned char>(buf[pos]);
+    if (c == '\0') break;
+    if (IsSjisLead(c)) {
+      out += static_cast<char>(c);
+      if (buf[pos + 1] != '\0') out += buf[pos + 1];
+      pos += buf[pos + 1] != '\0' ? 2 : 1;
+      continue;
+    }
+    if (c == '{' || c == '}') {
+      braces = c == '{';
+      out += static_cast<char>(c);
+      ++pos;
+      continue;
+    }
+    if (braces && c != '\n') {
+      out += static_cast<char>(c);
+      ++pos;
+      continue;
+    }
+    if (c == '\n') {
+      if (!in.modes.pagetag) break;
+      int columns = std::max(1, text.textColumns);
+      size_t chars = 0;
+      for (size_t i = 0; i < out.size(); ++i, ++chars) {
+        if (IsSjisLead(static_cast<unsigned char>(out[i]))) ++i;
+      }
+      while (chars % columns != 0) {
+        out.append(reinterpret_cast<const char*>(kFullWidthSpace), 2);
+        ++chars;
+      }
+      ++pos;
+      continue;
+    }
+    if ((in.modes.textgosub || in.modes.pagetag) && (c == '@' || c == '\\')) {
+      out += static_cast<char>(c);
+      ++pos;
+      endedAtLine = false;
+      break;
+    }
+    if (c == '$' || c == '%' || c == '?') {
+      if (c != '$' && pos >= 2 && buf[pos - 2] == '!') {
+        out += static_cast<char>(c);
+        ++pos;
+        continue;
+      }
+      if (c == '$') {
+        out += ReadStringExpression(engine);
+      } else {
+        AppendFullWidthNumber(out, ReadNumericOperand(engine));
+      }
+      continue;
+    }
+    out += static_cast<char>(c);
+    ++pos;
+  }
+  if (endedAtLine) {
+    if (in.modes.linepage) {
+      out += '\\';
+    } else if (in.modes.linepage2) {
+      out += text.cursorLine < text.textLines - in.modes.linepage2Lines ? '@' : '\\';
+    }
+  }
+  WriteText(engine, out);
+  if (in.rmenuResetPending) GameReset(engine);
+}
+
+void RunEnglishLine(Engine& engine) {
+  Interpreter& in = engine.interp;
+  const std::string& buf = in.script.buffer;
+  int32_t& pos = in.position;
+  ++pos;
+  std::string out;
+  while (out.size() < static_cast<size_t>(kMaxDisplayText)) {
+    char c = buf[pos];
+    if (c == '\n' || c == '\r' || c == '\0' || c == '@' || c == '\\') break;
+    out += c;
+    ++pos;
+  }
+  if (out.size() % 2 != 0) out += ' ';
+  if (buf[pos] == '@' || buf[pos] == '\\') out += buf[pos++];
+  WriteText(engine, out);
+  if (in.rmenuResetPending) GameReset(engine);
+}
+
+// One statement by the byte at the position; returns true for a command statement.
+bool RunStatement(Engine& engine) {
+  Interpreter& in = engine.interp;
+  const std::string& buf = in.script.buffer;
+  int32_t& pos = in.position;
+  unsigned char c = static_cast<unsigned char>(buf[pos]);
+  switch (c) {
+    case '\0':
+      ReportFatalError(engine, text_sjis::kTitleScript, text_sjis::kMsgEndOfScript);
+    case '\t':
+    case '\n':
+    case ' ':
+    case ':':
+    case '~':
+      ++pos;
+      return false;
+    case ';':
+      while (buf[pos] != '\n' && buf[pos] != '\0') ++pos;
+      return false;
+    case '*': {
+      std::string name = ReadLabel(engine);
+      LogLabel(engine, name);
+      return false;
+    }
+    default:
+      break;
+  }
+  if (c == '>' && in.modes.english) {
+    RunEnglishLine(engine);
+    return false;
+  }
+  if (in.modes.pretextgosub &&
+      (c == '[' || (in.modes.zenkakko && c == kBracketOpen[0] &&
+                    static_cast<unsigned char>(buf[pos + 1]) == kBracketOpen[1]))) {
+    RunTextTag(engine);
+    return false;
+  }
+  if (IsLetter(c)) {
+    ReadWord(engine);
+    DispatchCommand(engine);
+    return true;
+  }
+  RunDisplayText(engine);
+  return false;
+}
+
+void MarkReadFlag(Engine& engine) {
+  Interpreter& in = engine.interp;
+  if (in.readFlags.empty()) return;
+  size_t byte = static_cast<size_t>(in.position) / 8;
+  bool hasBit = byte < in.readFlags.size();
+  uint8_t bit = static_cast<uint8_t>(1u << (in.position % 8));
+  if (engine.window.readSkip && !(hasBit && (in.readFlags[byte] & bit))) engine.window.skipMode = 0;
+  if (hasBit) in.readFlags[byte] |= bit;
+}
+
+}  // namespace
+
+void LogLabel(Engine& engine, std::string_view name) {
+  auto& log = engine.interp.labelLog;
+  if (std::find(log.begin(), log.end(), name) == log.end()) log.emplace_back(name);
+}
+
+void JumpToLabel(Engine& engine, std::string_view name) {
+  int32_t target = FindLabel(engine.interp.script, name);
+  if (target < 0) {
+    ReportFatalError(engine, text_sjis::kTitleLabel, FormatText(text_sjis::kFmtNoSuchLabel, {name}));
+  }
+  engine.interp.position = target;
+  LogLabel(engine, name);
+}
+
+void RunStatements(Engine& engine, int phase) {
+  Interpreter& in = engine.interp;
+  in.phase = phase;
+  in.savePointTaken = 0;
+  if (phase == 1) {
+    JumpToLabel(engine, "define");
+    in.traps.clickLabel.clear();
+    in.defineFinished = 0;
+  }
+  SkipBlanks(engine);
+  while (!in.restartRequest) {
+    if (engine.window.resetRequest) {
+      GameReset(engine);
+      engine.window.resetRequest = 0;
+    }
+    CheckTraps(engine);
+    if (phase == 0 && engine.text.cursorLine == 0 && engine.text.cursorColumn == 0 &&
+        engine.text.savePointPending) {
+      TakeSavePointIfDue(engine);
+    }
+    MarkReadFlag(engine);
+    bool command = RunStatement(engine);
+    if (command && ((phase == 1 && in.defineFinished) || engine.window.quitting)) return;
+  }
+}
+
+}  // namespace mavelt

@@ -1,0 +1,23 @@
+#pragma once
+
+// The executor: runs statements at the script position.
+
+#include <string>
+#include <string_view>
+
+namespace mavelt {
+
+struct Engine;
+
+// Runs statements in a phase (1 definition, 0 game) until the phase ends.
+void RunStatements(Engine& engine, int phase);
+// Jumps to a label (any case) and records it in the label log; a missing one is an error box.
+void JumpToLabel(Engine& engine, std::string_view name);
+// Records a label in the label log.
+void LogLabel(Engine& engine, std::string_view name);
+
+enum class VoiceShortcut { Voice, SecondVoice, Mp3 };
+// Plays the file of a voice shortcut word (the audio code provides it).
+void PlayVoiceShortcut(Engine& engine, const std::string& file, VoiceShortcut kind);
+
+}  // namespace mavelt

@@ -1,0 +1,196 @@
+#include "core/script.h"
+
+#include <cstdlib>
+
+#include "core/engine.h"
+#include "core/error_box.h"
+#include "core/messages.h"
+#include "core/reader.h"
+#include "platform/files.h"
+
+namespace mavelt {
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+
+// Appends a numbered text file as a text-mode read does: CR LF becomes LF, Ctrl-Z ends it.
+void AppendTextFile(std::string& out, const std::vector<uint8_t>& data) {
+  size_t n = data.size();
+  for (size_t i = 0; i < n; ++i) {
+    char c = static_cast<char>(data[i]);
+    if (c == kCtrlZ) break;
+    if (c == '\r' && i + 1 < n && data[i + 1] == '\n') continue;
+    out += c;
+  }
+}
+
+std::string NumberedName(const char* format, int k) {
+  char name[16];
+  std::snprintf(name, sizeof(name), format, k);
+  return name;
+}
+
+uint32_t LabelHash(std::string_view name) {
+  uint32_t h = 2166136261u;
+  for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+  return h;
+}
+
+std::string Lower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+// Decimal conversion as the C library's: blanks, a sign, digits up to the first other byte.
+int32_t LeadingDecimal(const std::string& s, size_t offset) {
+  if (offset >= s.size()) return 0;
+  return static_cast<int32_t>(std::strtol(s.c_str() + offset, nullptr, 10));
+}
+
+}  // namespace
+
+void LoadScriptFrom(Files& files, Script& script) {
+  script.buffer.clear();
+  script.fileEnds.fill(0);
+  script.fileEnds[kScriptFileCount - 1] = kLastFileEndSentinel;
+  script.textSource = false;
+  script.labels.clear();
+  script.labelIndex.clear();
+
+  bool text = files.Exists("0.txt") || files.Exists("00.txt");
+  const char* scrambled = nullptr;
+  uint8_t key = 0;
+  if (!text) {
+    if (files.Exists("mvscene.zat")) {
+      scrambled = "mvscene.zat";
+      key = kSceneZatKey;
+    } else if (files.Exists("mvscene.dat")) {
+      scrambled = "mvscene.dat";
+      key = kSceneDatKey;
+    }
+  }
+  std::string& out = script.buffer;
+  if (scrambled) {
+    if (auto data = files.ReadAll(scrambled)) {
+      out.reserve(data->size() + 5);
+      for (uint8_t b : *data) out += static_cast<char>(b ^ key);
+      out += '\n';
+    }
+  } else {
+    script.textSource = true;
+    for (int k = 0; k < kScriptFileCount; ++k) {
+      auto data = files.ReadAll(NumberedName("%d.txt", k));
+      if (!data && k < 10) data = files.ReadAll(NumberedName("0%d.txt", k));
+      if (data) AppendTextFile(out, *data);
+      script.fileEnds[k] = static_cast<int32_t>(out.size());
+      out += '\n';
+    }
+  }
+  // A NUL inside the text would end the script early; keep the bytes as they are, the executor
+  // reports the end of the script there.
+  script.length = static_cast<int32_t>(out.size());
+}
+
+ScriptHeader ReadScriptHeader(const Script& script, int current_first_global) {
+  ScriptHeader h;
+  h.firstGlobal = current_first_global;
+  const std::string& b = script.buffer;
+  auto starts = [&](std::string_view prefix, size_t at = 0) { return b.compare(at, prefix.size(), prefix) == 0; };
+  if (starts(";mode800")) {
+    h.screenWidth = 800, h.screenHeight = 600, h.modeMatched = true;
+  } else if (starts(";mode400")) {
+    h.screenWidth = 400, h.screenHeight = 300, h.modeMatched = true;
+  } else if (starts(";mode320")) {
+    h.screenWidth = 320, h.screenHeight = 240, h.modeMatched = true;
+  }
+  if (starts(";value")) {
+    h.firstGlobal = LeadingDecimal(b, 6);
+    h.valueMatched = true;
+  } else if (h.modeMatched && starts(",value", 8)) {
+    h.firstGlobal = LeadingDecimal(b, 14);
+    h.valueMatched = true;
+  }
+  return h;
+}
+
+FileLine PositionToFileLine(const Script& script, int32_t position) {
+  int file = kScriptFileCount - 1;
+  int32_t previous = -1;
+  for (int k = 0; k < kScriptFileCount; ++k) {
+    if (previous < position && script.fileEnds[k] >= position) {
+      file = k;
+      break;
+    }
+    previous = script.fileEnds[k];
+  }
+  int32_t from = file == 0 ? 0 : script.fileEnds[file - 1] + 1;
+  int line = 1;
+  int32_t end = std::min<int32_t>(position, static_cast<int32_t>(script.buffer.size()));
+  for (int32_t p = std::max<int32_t>(from, 0); p < end; ++p) line += script.buffer[p] == '\n';
+  return {file, line};
+}
+
+int32_t FindLabel(const Script& script, std::string_view name) {
+  if (script.labelIndex.empty()) return -1;
+  std::string lower = Lower(name);
+  size_t mask = script.labelIndex.size() - 1;
+  for (size_t i = LabelHash(lower) & mask; script.labelIndex[i] >= 0; i = (i + 1) & mask) {
+    const Label& label = script.labels[script.labelIndex[i]];
+    if (label.name == lower) return label.position;
+  }
+  return -1;
+}
+
+void LoadScript(Engine& engine) {
+  Script& script = engine.interp.script;
+  LoadScriptFrom(*engine.platform.files, script);
+  ScriptHeader h = ReadScriptHeader(script, engine.vars.firstGlobal);
+  engine.window.screenWidth = h.screenWidth;
+  engine.window.screenHeight = h.screenHeight;
+  engine.vars.firstGlobal = h.firstGlobal;
+  if (h.modeMatched) engine.platform.host->SetClientSize(h.screenWidth, h.screenHeight);
+}
+
+void BuildLabelTable(Engine& engine) {
+  Interpreter& in = engine.interp;
+  Script& script = in.script;
+  script.labels.clear();
+  // Index sized for the largest table, so that no rehash is ever needed.
+  constexpr size_t kIndexSize = 16384;
+  script.labelIndex.assign(kIndexSize, -1);
+  const std::string& b = script.buffer;
+  int32_t& pos = in.position;
+  pos = 0;
+  while (b[pos] != '\0') {
+    char c = b[pos];
+    if (c == ' ' || c == '\t' || c == '\n') {
+      ++pos;
+      continue;
+    }
+    if (c != '*') {
+      while (b[pos] != '\n' && b[pos] != '\0') ++pos;
+      continue;
+    }
+    ++pos;
+    std::string name(ReadWord(engine));
+    size_t i = LabelHash(name) & (kIndexSize - 1);
+    for (; script.labelIndex[i] >= 0; i = (i + 1) & (kIndexSize - 1)) {
+      if (script.labels[script.labelIndex[i]].name == name) {
+        ReportFatalError(engine, text_sjis::kTitleError, FormatText(text_sjis::kFmtLabelTwice, {name}));
+      }
+    }
+    if (script.labels.size() >= static_cast<size_t>(kMaxLabels)) {
+      ReportFatalError(engine, text_sjis::kTitleError, FormatText(text_sjis::kFmtTooManyLabels, {kMaxLabels}));
+    }
+    if (b[pos] == '\n') ++pos;
+    script.labelIndex[i] = static_cast<int32_t>(script.labels.size());
+    script.labels.push_back({std::move(name), pos});
+  }
+  pos = 0;
+}
+
+}  // namespace mavelt

@@ -1,0 +1,70 @@
+#pragma once
+
+// The script buffer, its file end table and the label table.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/limits.h"
+
+namespace mavelt {
+
+class Files;
+struct Engine;
+
+struct Label {
+  std::string name;  // lower case
+  int32_t position;  // where execution continues after a jump
+};
+
+struct Script {
+  // The whole script, Shift-JIS, lines ended by line feeds; buffer[length] is always NUL.
+  std::string buffer;
+  int32_t length = 0;
+  std::array<int32_t, kScriptFileCount> fileEnds{};
+  bool textSource = false;  // loaded from numbered text files
+  std::vector<Label> labels;
+  // Open-addressed index over labels (positions into `labels`, -1 empty) for fast lookup.
+  std::vector<int32_t> labelIndex;
+
+  const char* data() const { return buffer.c_str(); }
+  unsigned char at(int32_t pos) const {
+    return pos >= 0 && pos < static_cast<int32_t>(buffer.size()) ? static_cast<unsigned char>(buffer[pos]) : 0;
+  }
+};
+
+// The two one-byte keys of the scrambled script files.
+constexpr uint8_t kSceneZatKey = 0x84;  // mvscene.zat
+constexpr uint8_t kSceneDatKey = 0x71;  // mvscene.dat
+
+// Header results of a load.
+struct ScriptHeader {
+  int screenWidth = kDefaultScreenWidth;
+  int screenHeight = kDefaultScreenHeight;
+  bool modeMatched = false;
+  bool valueMatched = false;
+  int firstGlobal = kDefaultFirstGlobal;
+};
+
+// Builds the buffer from the numbered text files or a scrambled file of the game folder.
+void LoadScriptFrom(Files& files, Script& script);
+// Reads the mode and value headers at the start of the buffer.
+ScriptHeader ReadScriptHeader(const Script& script, int current_first_global);
+
+// The file number and line of a script position.
+struct FileLine {
+  int file;
+  int line;
+};
+FileLine PositionToFileLine(const Script& script, int32_t position);
+
+// Engine-level steps: load (setting screen size and first global) and build the labels.
+void LoadScript(Engine& engine);
+void BuildLabelTable(Engine& engine);
+// Position of the first label of that name (any case), or -1.
+int32_t FindLabel(const Script& script, std::string_view name);
+
+}  // namespace mavelt

@@ -1,0 +1,158 @@
+#include "core/startup.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <functional>
+
+#include "core/engine.h"
+#include "core/error_box.h"
+#include "core/executor.h"
+#include "core/messages.h"
+#include "core/reader.h"
+
+namespace mavelt {
+
+namespace {
+
+constexpr int kShowWindowPauseMs = 500;
+constexpr int kGameLoopPauseMs = 5;
+constexpr size_t kConfigLineMax = 255;
+
+// "config.txt": a line beginning with cdfadeoff sets the CD fade switch.
+void ReadConfig(Engine& engine) {
+  auto data = engine.platform.files->ReadAll("config.txt");
+  if (!data) return;
+  std::string_view all(reinterpret_cast<const char*>(data->data()), data->size());
+  size_t start = 0;
+  while (start < all.size()) {
+    size_t end = all.find('\n', start);
+    if (end == std::string_view::npos) end = all.size();
+    std::string_view line = all.substr(start, std::min(end - start, kConfigLineMax));
+    if (line.substr(0, 9) == "cdfadeoff") engine.settings.cdFadeOff = 1;
+    start = end + 1;
+  }
+}
+
+// Where the lock file lives: the user's runtime folder, keyed by the save folder so that the
+// same game's saves are never written by two processes at once.
+std::string LockPath(Engine& engine) {
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  std::string dir = runtime && *runtime ? runtime : "/tmp";
+  char resolved[PATH_MAX];
+  std::string key = engine.platform.files->SaveDir();
+  if (realpath(key.c_str(), resolved)) key = resolved;
+  char name[64];
+  std::snprintf(name, sizeof(name), "/mavelt-MutexDesu2-%u-%016zx.lock", static_cast<unsigned>(getuid()),
+                std::hash<std::string>{}(key));
+  return dir + name;
+}
+
+}  // namespace
+
+bool AcquireInstanceLock(Engine& engine) {
+  if (engine.instanceLockFd >= 0) return true;
+  int fd = ::open(LockPath(engine).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return true;  // no lock possible here: run unguarded rather than not at all
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    ::close(fd);
+    return false;
+  }
+  engine.instanceLockFd = fd;
+  return true;
+}
+
+void ReleaseInstanceLock(Engine& engine) {
+  if (engine.instanceLockFd < 0) return;
+  flock(engine.instanceLockFd, LOCK_UN);
+  ::close(engine.instanceLockFd);
+  engine.instanceLockFd = -1;
+}
+
+void EngineStart(Engine& engine) {
+  Interpreter& in = engine.interp;
+  engine.platform.files->ForgetListings();
+  in.userCommands.clear();
+  in.labelLog.clear();
+  engine.window.leftClicked = engine.window.rightClicked = 0;
+  engine.window.resetRequest = 0;
+  in.rmenuResetPending = 0;
+  engine.window.readSkip = 1;
+  StopAllSound(engine);
+  TextEngineStart(engine);
+  LoadScript(engine);
+  GraphicsEngineStart(engine);
+  engine.vars.ClearAll();
+  in.restartRequest = 0;
+  BuildLabelTable(engine);
+  RunStatements(engine, 1);
+  if (engine.window.quitting || in.restartRequest) return;
+  engine.platform.host->ShowWindow();
+  PresentScreen(engine);
+  engine.platform.clock->SleepMs(kShowWindowPauseMs);
+  engine.platform.host->StartTimer(kMainTimerId, kMainTimerPeriodMs);
+  engine.window.timerRunning = true;
+}
+
+void GameReset(Engine& engine) {
+  Interpreter& in = engine.interp;
+  TextGameReset(engine);
+  StorageGameReset(engine);
+  AudioGameReset(engine);
+  in.rmenuResetPending = 0;
+  engine.window.skipMode = engine.window.autoMode = engine.window.autoClickOn = 0;
+  in.traps.clickLabel.clear();
+  in.traps.timerLabel.clear();
+  GraphicsGameReset(engine);
+  engine.vars.ClearLocal();
+  JumpToLabel(engine, "start");
+  in.callStack.count = 0;
+}
+
+int RunProgram(Engine& engine) {
+  engine.outcome = RunOutcome{};
+  if (!AcquireInstanceLock(engine)) {
+    engine.platform.chrome->MessageBox(text_sjis::kMsgAlreadyRunning, text_sjis::kTitleStartup,
+                                       MessageBoxButtons::Ok, MessageBoxIcon::Stop);
+    engine.outcome.exit = RunOutcome::Exit::Error;
+    engine.outcome.errorTitle = text_sjis::kTitleStartup;
+    engine.outcome.errorMessage = text_sjis::kMsgAlreadyRunning;
+    engine.outcome.errorText = text_sjis::kMsgAlreadyRunning;
+    return 0;
+  }
+  try {
+    ReadConfig(engine);
+    for (;;) {
+      EngineStart(engine);
+      while (!engine.interp.restartRequest) {
+        if (engine.window.quitting) {
+          DestroySequence(engine);
+          throw ProgramEnd{};
+        }
+        GameReset(engine);
+        engine.platform.clock->SleepMs(kGameLoopPauseMs);
+        RunStatements(engine, 0);
+      }
+      StopAllSound(engine);
+    }
+  } catch (const ProgramEnd&) {
+    engine.outcome.exit = RunOutcome::Exit::End;
+  } catch (const FatalError&) {
+    engine.outcome.exit = RunOutcome::Exit::Error;
+  } catch (const StopRun& stop) {
+    engine.outcome.exit = stop.reason == StopRun::Reason::Idle ? RunOutcome::Exit::Idle : RunOutcome::Exit::Timeout;
+    // The host stopped the run: end as a closed window would, so that persistent files are
+    // written as they would be on a real close.
+    try {
+      DestroySequence(engine);
+    } catch (...) {
+    }
+  }
+  ReleaseInstanceLock(engine);
+  return engine.outcome.exit == RunOutcome::Exit::Error ? 1 : 0;
+}
+
+}  // namespace mavelt

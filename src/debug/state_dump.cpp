@@ -1,0 +1,105 @@
+#include "debug/state_dump.h"
+
+#include <cstdio>
+
+#include "core/engine.h"
+#include "debug/sha256.h"
+#include "platform/encoding.h"
+
+namespace mavelt {
+
+std::string JsonString(const std::string& utf8) {
+  std::string out = "\"";
+  for (unsigned char c : utf8) {
+    switch (c) {
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      default:
+        if (c < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof(buf), "\\u%04x", c);
+          out += buf;
+        } else {
+          out += static_cast<char>(c);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+namespace {
+
+const char* ExitName(RunOutcome::Exit exit) {
+  switch (exit) {
+    case RunOutcome::Exit::End:
+      return "end";
+    case RunOutcome::Exit::Error:
+      return "error";
+    case RunOutcome::Exit::Idle:
+      return "idle";
+    case RunOutcome::Exit::Timeout:
+      return "timeout";
+    case RunOutcome::Exit::Running:
+      break;
+  }
+  return "running";
+}
+
+}  // namespace
+
+std::string DumpStateJson(Engine& engine) {
+  const RunOutcome& o = engine.outcome;
+  std::string j = "{\n  \"exit\": \"";
+  j += ExitName(o.exit);
+  j += "\",\n  \"error\": ";
+  if (o.exit == RunOutcome::Exit::Error) {
+    j += "{\"title\": " + JsonString(SjisToUtf8(o.errorTitle)) + ", \"message\": " +
+         JsonString(SjisToUtf8(o.errorMessage)) + ", \"text\": " + JsonString(SjisToUtf8(o.errorText)) + "}";
+  } else {
+    j += "null";
+  }
+  j += ",\n  \"time_ms\": " + std::to_string(engine.platform.clock->NowMs());
+  j += ",\n  \"numeric\": {";
+  bool first = true;
+  for (int i = 0; i < kVariableCount; ++i) {
+    if (engine.vars.numeric[i] == 0) continue;
+    j += first ? "" : ", ";
+    j += "\"" + std::to_string(i) + "\": " + std::to_string(engine.vars.numeric[i]);
+    first = false;
+  }
+  j += "},\n  \"string\": {";
+  first = true;
+  for (int i = 0; i < kVariableCount; ++i) {
+    if (engine.vars.strings[i].empty()) continue;
+    j += first ? "" : ", ";
+    j += "\"" + std::to_string(i) + "\": " + JsonString(SjisToUtf8(engine.vars.strings[i]));
+    first = false;
+  }
+  j += "},\n  \"text\": [";
+  first = true;
+  for (const std::string& t : engine.text.written) {
+    j += first ? "" : ", ";
+    j += JsonString(SjisToUtf8(t));
+    first = false;
+  }
+  const Surface& s = engine.graphics.screenSurface;
+  j += "],\n  \"screen\": \"" + Sha256Hex(s.pixels.data(), s.pixels.size()) + "\"";
+  j += ",\n  \"screen_width\": " + std::to_string(s.width) + ", \"screen_height\": " + std::to_string(s.height);
+  j += "\n}\n";
+  return j;
+}
+
+}  // namespace mavelt

@@ -1,0 +1,101 @@
+#pragma once
+
+// The host layer as the engine sees it: a handful of small interfaces shaped after what the
+// engine needs of an operating system. The SDL back end serves a real window; the headless back
+// end serves tests with a virtual clock and scripted input. Engine code includes only these.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/files.h"
+#include "platform/messages.h"
+
+namespace mavelt {
+
+class MenuModel;
+
+// Thrown by a back end to stop the run from outside the script: the headless runner's idle and
+// timeout ends. The engine unwinds to the top of the run and shuts down.
+struct StopRun {
+  enum class Reason { Idle, Timeout };
+  Reason reason;
+};
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Milliseconds since an arbitrary start; wraps like the classic multimedia timer.
+  virtual uint32_t NowMs() = 0;
+  // Plain sleep: time passes, input is not looked at.
+  virtual void SleepMs(int ms) = 0;
+};
+
+// The window and its message queue.
+class Host {
+ public:
+  virtual ~Host() = default;
+  // Queue a message for the window procedure.
+  virtual void Post(const Message& message) = 0;
+  // Look at the queue (after collecting what the system delivered). With remove, the message
+  // is taken out. Only messages in [first, last] are considered when first != Null.
+  virtual bool Peek(Message& out, bool remove, Msg first = Msg::Null, Msg last = Msg::Null) = 0;
+  // Block until a message is queued or timeout_ms passed (-1: no limit). This is how every wait
+  // sleeps without spinning; the headless back end ends the run here when no input is left.
+  virtual void WaitMessage(int timeout_ms) = 0;
+  // Asynchronous key state of a virtual key: true while held (and the window has focus).
+  virtual bool KeyDown(int virtual_key) = 0;
+  // Pointer position in game pixels, relative to the client area.
+  virtual void CursorPos(int& x, int& y) = 0;
+  virtual void SetCursorPos(int x, int y) = 0;
+  // Window control. Texts are Shift-JIS; back ends convert at their edge.
+  virtual void SetCaption(std::string_view caption_sjis) = 0;
+  virtual void SetClientSize(int width, int height) = 0;
+  virtual void SetFullScreen(bool on) = 0;
+  virtual void ShowWindow() = 0;
+  virtual void Minimize() = 0;
+  virtual void StartTimer(uint32_t id, int period_ms) = 0;
+  virtual void StopTimer(uint32_t id) = 0;
+  // The window is gone; a later Post is dropped.
+  virtual void DestroyWindow() = 0;
+  // Desktop size in pixels (for centring).
+  virtual void DesktopSize(int& width, int& height) = 0;
+};
+
+// Showing the game screen: a 24-bit bottom-up BGR picture, rows padded to 4 bytes.
+class Display {
+ public:
+  virtual ~Display() = default;
+  virtual void Present(const uint8_t* pixels, int width, int height, int stride) = 0;
+};
+
+enum class MessageBoxButtons { Ok, OkCancel, YesNo };
+enum class MessageBoxIcon { None, Information, Question, Warning, Stop };
+enum class MessageBoxResult { Ok, Cancel, Yes, No };
+
+// Window furniture: message boxes, input dialogs and the menu bar.
+class Chrome {
+ public:
+  virtual ~Chrome() = default;
+  virtual MessageBoxResult MessageBox(std::string_view text_sjis, std::string_view title_sjis,
+                                      MessageBoxButtons buttons, MessageBoxIcon icon) = 0;
+  // A one-line text input; nullopt when cancelled.
+  virtual std::optional<std::string> InputText(std::string_view prompt_sjis,
+                                               std::string_view title_sjis,
+                                               std::string_view initial_sjis) = 0;
+  // The menu bar to draw, or null for none. The model stays owned by the engine.
+  virtual void SetMenu(const MenuModel* menu) = 0;
+};
+
+// Everything a running engine gets from its host.
+struct Platform {
+  Clock* clock = nullptr;
+  Host* host = nullptr;
+  Display* display = nullptr;
+  Chrome* chrome = nullptr;
+  Files* files = nullptr;
+};
+
+}  // namespace mavelt

@@ -1,0 +1,7 @@
+#include "storage/storage.h"
+
+namespace mavelt {
+
+void StorageGameReset(Engine& engine) {}
+
+}  // namespace mavelt

@@ -1,0 +1,35 @@
+#pragma once
+
+// Text engine state read by the executor.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mavelt {
+
+struct Engine;
+
+struct TextState {
+  int32_t cursorLine = 0;
+  int32_t cursorColumn = 0;
+  int32_t textColumns = 23;
+  int32_t textLines = 16;
+  int32_t pageClearPending = 0;
+  int32_t savePointPending = 0;
+  int32_t tagHandled = 0;
+  int32_t textMode = 0;
+  int32_t eraseWindow = 0;
+  std::string pageTag;
+  // Every text handed to the writer, in order (Shift-JIS).
+  std::vector<std::string> written;
+};
+
+// The display-text writer.
+void WriteText(Engine& engine, const std::string& text);
+// Start-of-page work deferred by pageClearPending.
+void DeferredPageClear(Engine& engine);
+void TextEngineStart(Engine& engine);
+void TextGameReset(Engine& engine);
+
+}  // namespace mavelt

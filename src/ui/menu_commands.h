@@ -1,0 +1,42 @@
+#pragma once
+
+// Menu command identifiers and what choosing them does.
+
+namespace mavelt {
+
+struct Engine;
+
+constexpr int kCmdQuit = 40001;
+constexpr int kCmdFullScreen = 40002;
+constexpr int kCmdWindowMode = 40003;
+constexpr int kCmdDefaultFont = 40004;
+constexpr int kCmdVersion = 40005;
+constexpr int kCmdSkipToChoice = 40006;
+constexpr int kCmdPageMode = 40007;
+constexpr int kCmdDefaultMode = 40008;
+constexpr int kCmdTextSlow = 40014;
+constexpr int kCmdTextNormal = 40015;
+constexpr int kCmdTextFast = 40016;
+constexpr int kCmdWaveOn = 40017;
+constexpr int kCmdWaveOff = 40018;
+constexpr int kCmdAutoMode = 40019;
+constexpr int kCmdCdDrive = 40020;
+constexpr int kCmdCdOn = 40021;
+constexpr int kCmdCdOff = 40022;
+constexpr int kCmdVolume = 40024;
+constexpr int kCmdReadSkipOn = 40025;
+constexpr int kCmdReadSkipOff = 40026;
+constexpr int kCmdReset = 40028;
+constexpr int kCmdToggleFullScreen = 40029;
+constexpr int kCmdTextSpeedDialog = 40030;
+constexpr int kCmdAutoSpeedDialog = 40031;
+
+// Rows at the top of the full-screen display that bring the menu bar back.
+constexpr int kMenuHotZoneRows = 20;
+
+void RunMenuCommand(Engine& engine, int id);
+void ShowMenuBar(Engine& engine, bool shown);
+void EnterFullScreen(Engine& engine);
+void LeaveFullScreen(Engine& engine);
+
+}  // namespace mavelt

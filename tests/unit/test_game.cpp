@@ -1,0 +1,60 @@
+#include "test_game.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/startup.h"
+#include "platform/encoding.h"
+
+namespace mavelt::test {
+
+std::string Sjis(const std::string& utf8) { return Utf8ToSjis(utf8); }
+std::string Utf8(const std::string& sjis) { return SjisToUtf8(sjis); }
+
+TestGame::TestGame() {
+  char pattern[] = "/tmp/mavelt-test-XXXXXX";
+  char* made = mkdtemp(pattern);
+  if (!made) throw std::runtime_error("mkdtemp failed");
+  dir_ = made;
+}
+
+TestGame::~TestGame() {
+  engine_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
+}
+
+void TestGame::Write(const std::string& name, const std::string& bytes) {
+  std::filesystem::path p = std::filesystem::path(dir_) / name;
+  std::filesystem::create_directories(p.parent_path());
+  std::ofstream out(p, std::ios::binary);
+  out << bytes;
+}
+
+void TestGame::Script(const std::string& defineLines, const std::string& startLines) {
+  Write("0.txt", Sjis("*define\n" + defineLines + "game\n*start\n" + startLines));
+}
+
+int TestGame::Run(const std::string& input, HeadlessOptions options) {
+  if (!input.empty()) {
+    std::string error;
+    if (!ParseInputScript(input, options.events, error)) ADD_FAILURE() << error;
+  }
+  engine_.reset();
+  host_.reset();
+  files_ = std::make_unique<Files>(dir_);
+  host_ = std::make_unique<HeadlessPlatform>(*files_, std::move(options));
+  engine_ = std::make_unique<Engine>(host_->platform());
+  return RunProgram(*engine_);
+}
+
+std::vector<std::string> TestGame::Written() const {
+  std::vector<std::string> out;
+  for (const std::string& t : engine_->text.written) out.push_back(Utf8(t));
+  return out;
+}
+
+}  // namespace mavelt::test

@@ -1,0 +1,53 @@
+#pragma once
+
+// A small game folder on disk, run headless in this process.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+#include "platform/files.h"
+#include "platform/headless/headless_platform.h"
+
+namespace mavelt::test {
+
+// Shift-JIS bytes of UTF-8 text, for writing scripts and checking messages.
+std::string Sjis(const std::string& utf8);
+std::string Utf8(const std::string& sjis);
+
+class TestGame {
+ public:
+  TestGame();
+  ~TestGame();
+  TestGame(const TestGame&) = delete;
+  TestGame& operator=(const TestGame&) = delete;
+
+  const std::string& dir() const { return dir_; }
+  // Writes a file of the game folder (bytes as given; use Sjis() for Japanese text).
+  void Write(const std::string& name, const std::string& bytes);
+  // Writes 0.txt with a definition block and a start label around the given lines.
+  void Script(const std::string& defineLines, const std::string& startLines);
+
+  // Runs the game headless; input is the timed input file's text.
+  int Run(const std::string& input = {}, HeadlessOptions options = {});
+
+  Engine& engine() { return *engine_; }
+  HeadlessPlatform& host() { return *host_; }
+  const RunOutcome& outcome() const { return engine_->outcome; }
+  std::string errorTitle() const { return Utf8(engine_->outcome.errorTitle); }
+  std::string errorMessage() const { return Utf8(engine_->outcome.errorMessage); }
+  std::string errorText() const { return Utf8(engine_->outcome.errorText); }
+  int32_t Num(int i) const { return engine_->vars.numeric[i]; }
+  std::string Str(int i) const { return Utf8(engine_->vars.strings[i]); }
+  // The texts handed to the display-text writer, in UTF-8.
+  std::vector<std::string> Written() const;
+
+ private:
+  std::string dir_;
+  std::unique_ptr<Files> files_;
+  std::unique_ptr<HeadlessPlatform> host_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace mavelt::test
