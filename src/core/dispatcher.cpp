@@ -23,7 +23,8 @@ uint32_t CommandDispatcher::Hash(std::string_view word) {
 
 CommandDispatcher::CommandDispatcher() : slots_(kSlotCount, -1) {
   for (const VocabularyWord& w : Vocabulary()) Add(w.word, w.phase);
-  for (auto table : {CoreCommands(), UiCommands(), TextCommands(), GraphicsCommands(), AudioCommands(),
+  for (auto table : {CoreCommands(), UiCommands(), TextCommands(), GraphicsCommands(), ImageCommands(),
+                     AudioCommands(),
                      StorageCommands(), PluginCommands(), DebugCommands()}) {
     for (const CommandEntry& e : table) {
       auto* found = const_cast<BuiltinCommand*>(Find(e.word));
