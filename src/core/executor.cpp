@@ -317,6 +317,7 @@ void RunStatements(Engine& engine, int phase) {
       TakeSavePointIfDue(engine);
     }
     MarkReadFlag(engine);
+    if (in.statementBudget != 0 && --in.statementBudget == 0) throw StopRun{StopRun::Reason::Timeout};
     bool command = RunStatement(engine);
     if (command && ((phase == 1 && in.defineFinished) || engine.window.quitting)) return;
   }

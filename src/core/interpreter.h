@@ -66,6 +66,9 @@ struct Interpreter {
   TextModes modes;
   // One bit per script position once kidokuskip made it; empty before.
   std::vector<uint8_t> readFlags;
+  // Statements left before the run stops as a timeout; 0 means no limit. Lets fuzzers and
+  // tests end scripts that loop without ever waiting.
+  uint64_t statementBudget = 0;
   // Label log: every label passed or jumped to (lower case).
   std::vector<std::string> labelLog;
 };
