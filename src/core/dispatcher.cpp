@@ -23,7 +23,7 @@ uint32_t CommandDispatcher::Hash(std::string_view word) {
 
 CommandDispatcher::CommandDispatcher() : slots_(kSlotCount, -1) {
   for (const VocabularyWord& w : Vocabulary()) Add(w.word, w.phase);
-  for (auto table : {CoreCommands(), UiCommands(), TextCommands(), GraphicsCommands(), ImageCommands(),
+  for (auto table : {CoreCommands(), DefineSettingCommands(), UiCommands(), TextCommands(), GraphicsCommands(), ImageCommands(),
                      AudioCommands(),
                      StorageCommands(), PluginCommands(), DebugCommands()}) {
     for (const CommandEntry& e : table) {

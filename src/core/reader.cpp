@@ -80,6 +80,8 @@ int32_t ReadNumericOperand(Engine& engine) {
   return negative ? static_cast<int32_t>(0u - value) : v;
 }
 
+int32_t ReadNumber(Engine& engine) { return ReadNumericOperand(engine); }
+
 std::string ReadStringExpression(Engine& engine) {
   std::string out;
   Interpreter& in = engine.interp;

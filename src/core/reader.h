@@ -20,6 +20,8 @@ std::string_view ReadWord(Engine& engine);
 std::string ReadLabel(Engine& engine);
 // Numeric operand: `%n`, `?n[...]`, `[expr]`, a literal or a numeric alias.
 int32_t ReadNumericOperand(Engine& engine);
+// Number: a numeric expression.
+int32_t ReadNumber(Engine& engine);
 // String: string operands joined by `+`.
 std::string ReadStringExpression(Engine& engine);
 
