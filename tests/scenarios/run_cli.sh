@@ -54,6 +54,12 @@ printf '*define\ngame\n*start\n*loop\ndefinereset\n' | game loop
 grep -q '"exit": "timeout"' "$work/loop.json" || fail "time limit is not a timeout"
 grep -q '"time_ms": 3000' "$work/loop.json" || fail "time limit time"
 
+# The bundled demo plays to its end with a few clicks.
+demo="$(cd "$(dirname "$0")/../../demo" && pwd)"
+printf '1000 click 1 1\n2000 click 1 1\n3000 click 1 1\n4000 click 1 1\n' > "$work/demo.txt"
+"$mavelt" --headless --input "$work/demo.txt" --save-dir "$work" --dump "$work/demo.json" "$demo"
+grep -q '"exit": "end"' "$work/demo.json" || fail "the demo does not play to its end"
+
 # Bad command lines are refused with exit code 2.
 "$mavelt" --headless --until-ms x "$work/minimal" 2>/dev/null
 [ $? -eq 2 ] || fail "bad --until-ms accepted"
