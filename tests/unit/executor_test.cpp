@@ -121,7 +121,7 @@ TEST(Executor, UpperCaseWordsAreCommands) {
 TEST(Executor, DisplayTextIsCollectedPerLine) {
   TestGame g;
   g.Script("", "あいう@\n「abc」 ;not a comment\n\tえお\nend\n");
-  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Run("1000 click 1 1\n"), 0);
   EXPECT_EQ(g.Written(), (std::vector<std::string>{"あいう@", "「abc」 ;not a comment", "えお"}));
 }
 
