@@ -11,7 +11,9 @@ namespace mavelt {
 namespace {
 
 // `game`: ends the definition phase; the current face becomes the default face.
-void CmdGame(Engine& engine) { engine.interp.defineFinished = 1; }
+void CmdGame(Engine& engine) {
+  engine.interp.defineFinished = 1;
+}
 
 // `end`: layer plug-ins are finalised and the window destroyed, which ends the program.
 void CmdEnd(Engine& engine) {
@@ -33,6 +35,8 @@ constexpr CommandEntry kCoreCommands[] = {
 
 }  // namespace
 
-std::span<const CommandEntry> CoreCommands() { return kCoreCommands; }
+std::span<const CommandEntry> CoreCommands() {
+  return kCoreCommands;
+}
 
 }  // namespace mavelt

@@ -52,8 +52,12 @@ void CmdVersionstr(Engine& engine) {
   engine.settings.versionCredit = Clip(std::move(second));
 }
 
-void CmdSavenumber(Engine& engine) { engine.settings.savenumber = ReadNumber(engine); }
-void CmdMaxkaisoupage(Engine& engine) { engine.settings.maxkaisoupage = ReadNumber(engine); }
+void CmdSavenumber(Engine& engine) {
+  engine.settings.savenumber = ReadNumber(engine);
+}
+void CmdMaxkaisoupage(Engine& engine) {
+  engine.settings.maxkaisoupage = ReadNumber(engine);
+}
 
 void CmdSavedir(Engine& engine) {
   DefineSettings& s = engine.settings;
@@ -65,20 +69,28 @@ void CmdSavedir(Engine& engine) {
   s.saveDir = dir;
 }
 
-void CmdDefaultfont(Engine& engine) { engine.settings.defaultFont = Clip(ReadStringExpression(engine)); }
+void CmdDefaultfont(Engine& engine) {
+  engine.settings.defaultFont = Clip(ReadStringExpression(engine));
+}
 
-void CmdSpi(Engine& engine) { Register(engine, engine.settings.pictureDecoders, text_sjis::kMsgTooManySpi); }
+void CmdSpi(Engine& engine) {
+  Register(engine, engine.settings.pictureDecoders, text_sjis::kMsgTooManySpi);
+}
 void CmdSoundpressplgin(Engine& engine) {
   Register(engine, engine.settings.soundPressPlugins, text_sjis::kMsgTooManySoundPress);
 }
 
-void CmdDllfont(Engine& engine) { engine.settings.fontDll = ReadStringExpression(engine); }
+void CmdDllfont(Engine& engine) {
+  engine.settings.fontDll = ReadStringExpression(engine);
+}
 
 // `dsound`: the sound device is opened once for the process; asking again changes nothing.
 void CmdDsound(Engine& engine) {}
 
-#define MAVELT_FLAG(name, field) \
-  void Cmd_##name(Engine& engine) { engine.field = 1; }
+#define MAVELT_FLAG(name, field)    \
+  void Cmd_##name(Engine& engine) { \
+    engine.field = 1;               \
+  }
 MAVELT_FLAG(globalon, settings.globalon)
 MAVELT_FLAG(errorsave, settings.errorsave)
 MAVELT_FLAG(noloaderror, settings.noloaderror)
@@ -134,6 +146,8 @@ constexpr CommandEntry kDefineSettingCommands[] = {
 
 }  // namespace
 
-std::span<const CommandEntry> DefineSettingCommands() { return kDefineSettingCommands; }
+std::span<const CommandEntry> DefineSettingCommands() {
+  return kDefineSettingCommands;
+}
 
 }  // namespace mavelt

@@ -17,7 +17,9 @@ constexpr unsigned char kFullWidthSpace[2] = {0x81, 0x40};
 constexpr unsigned char kBracketOpen[2] = {0x81, 0x79};   // 【
 constexpr unsigned char kBracketClose[2] = {0x81, 0x7A};  // 】
 
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsLetter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 
 // Full-width digits with a full-width minus, leading zeros left out.
 void AppendFullWidthNumber(std::string& out, int32_t value) {
@@ -52,7 +54,8 @@ void CheckTraps(Engine& engine) {
   Window& w = engine.window;
   if (t.timerTrap == 1) {
     if (!t.timerLabel.empty() &&
-        static_cast<int32_t>(engine.platform.clock->NowMs() - t.timerDeadline) >= 0 && t.timerState != 2) {
+        static_cast<int32_t>(engine.platform.clock->NowMs() - t.timerDeadline) >= 0 &&
+        t.timerState != 2) {
       if (t.timerState == 1) {
         t.timerState = 2;
       } else {
@@ -133,7 +136,8 @@ void RunDisplayText(Engine& engine) {
     text.tagHandled = 1;
     return;
   }
-  if (in.phase == 1) ReportFatalError(engine, text_sjis::kTitleDefineBlock, text_sjis::kMsgTextInDefine);
+  if (in.phase == 1)
+    ReportFatalError(engine, text_sjis::kTitleDefineBlock, text_sjis::kMsgTextInDefine);
   text.tagHandled = 0;
   std::string out;
   bool braces = false;
@@ -290,7 +294,8 @@ void LogLabel(Engine& engine, std::string_view name) {
 void JumpToLabel(Engine& engine, std::string_view name) {
   int32_t target = FindLabel(engine.interp.script, name);
   if (target < 0) {
-    ReportFatalError(engine, text_sjis::kTitleLabel, FormatText(text_sjis::kFmtNoSuchLabel, {name}));
+    ReportFatalError(engine, text_sjis::kTitleLabel,
+                     FormatText(text_sjis::kFmtNoSuchLabel, {name}));
   }
   engine.interp.position = target;
   LogLabel(engine, name);
@@ -317,7 +322,8 @@ void RunStatements(Engine& engine, int phase) {
       TakeSavePointIfDue(engine);
     }
     MarkReadFlag(engine);
-    if (in.statementBudget != 0 && --in.statementBudget == 0) throw StopRun{StopRun::Reason::Timeout};
+    if (in.statementBudget != 0 && --in.statementBudget == 0)
+      throw StopRun{StopRun::Reason::Timeout};
     bool command = RunStatement(engine);
     if (command && ((phase == 1 && in.defineFinished) || engine.window.quitting)) return;
   }

@@ -6,13 +6,13 @@
 
 namespace mavelt {
 
-constexpr int kScriptFileCount = 100;        // 0.txt .. 99.txt
+constexpr int kScriptFileCount = 100;  // 0.txt .. 99.txt
 constexpr int kMaxLabels = 10000;
-constexpr int kMaxWordLength = 254;          // a word of 255 characters is an error
+constexpr int kMaxWordLength = 254;  // a word of 255 characters is an error
 constexpr int kCallStackSize = 1000;
 constexpr int kVariableCount = 4096;
 constexpr int kDefaultFirstGlobal = 200;
-constexpr int kMaxDisplayText = 4096;        // bytes of one display-text statement
+constexpr int kMaxDisplayText = 4096;  // bytes of one display-text statement
 constexpr int kDefaultScreenWidth = 640;
 constexpr int kDefaultScreenHeight = 480;
 constexpr int32_t kLastFileEndSentinel = 16777215;  // file end entry 99 before a text load

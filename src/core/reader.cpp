@@ -8,7 +8,9 @@ namespace mavelt {
 
 namespace {
 
-constexpr unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+constexpr unsigned char Lower(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
 
 }  // namespace
 
@@ -80,7 +82,9 @@ int32_t ReadNumericOperand(Engine& engine) {
   return negative ? static_cast<int32_t>(0u - value) : v;
 }
 
-int32_t ReadNumber(Engine& engine) { return ReadNumericOperand(engine); }
+int32_t ReadNumber(Engine& engine) {
+  return ReadNumericOperand(engine);
+}
 
 std::string ReadStringExpression(Engine& engine) {
   std::string out;
@@ -98,7 +102,8 @@ std::string ReadStringExpression(Engine& engine) {
       while (in.script.at(pos) != '"' && in.script.at(pos) != '\n' && in.script.at(pos) != 0) {
         out += static_cast<char>(in.script.at(pos++));
       }
-      if (in.script.at(pos) != '"') ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoString);
+      if (in.script.at(pos) != '"')
+        ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoString);
       ++pos;
     } else {
       ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoString);

@@ -10,7 +10,9 @@ namespace mavelt {
 
 struct Engine;
 
-constexpr bool IsBlank(unsigned char c) { return c == ' ' || c == '\t'; }
+constexpr bool IsBlank(unsigned char c) {
+  return c == ' ' || c == '\t';
+}
 
 void SkipBlanks(Engine& engine);
 // Command-word reader: letters lowered, `_`, digits after the first character, blanks skipped

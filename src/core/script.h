@@ -32,7 +32,9 @@ struct Script {
 
   const char* data() const { return buffer.c_str(); }
   unsigned char at(int32_t pos) const {
-    return pos >= 0 && pos < static_cast<int32_t>(buffer.size()) ? static_cast<unsigned char>(buffer[pos]) : 0;
+    return pos >= 0 && pos < static_cast<int32_t>(buffer.size())
+               ? static_cast<unsigned char>(buffer[pos])
+               : 0;
   }
 };
 

@@ -39,9 +39,9 @@ struct DefineSettings {
   std::string saveDir;
   std::string fileLogName = "Mvltflog.dat";
   std::string labelLogName = "Mvltllog.dat";
-  std::vector<std::string> pictureDecoders;  // `spi`: "path|extension", lower case
+  std::vector<std::string> pictureDecoders;    // `spi`: "path|extension", lower case
   std::vector<std::string> soundPressPlugins;  // `soundpressplgin`
-  std::string fontDll;  // `dllfont`; empty: off
+  std::string fontDll;                         // `dllfont`; empty: off
   // config.txt asked for CD music to stop at once instead of fading.
   int32_t cdFadeOff = 0;
 };

@@ -17,7 +17,8 @@ struct Variables {
   int32_t firstGlobal = kDefaultFirstGlobal;
 
   void ClearLocal() {
-    int32_t border = firstGlobal < 0 ? 0 : (firstGlobal > kVariableCount ? kVariableCount : firstGlobal);
+    int32_t border =
+        firstGlobal < 0 ? 0 : (firstGlobal > kVariableCount ? kVariableCount : firstGlobal);
     for (int32_t i = 0; i < border; ++i) {
       numeric[i] = 0;
       strings[i].clear();

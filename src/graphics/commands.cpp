@@ -4,6 +4,8 @@
 
 namespace mavelt {
 
-std::span<const CommandEntry> GraphicsCommands() { return {}; }
+std::span<const CommandEntry> GraphicsCommands() {
+  return {};
+}
 
 }  // namespace mavelt

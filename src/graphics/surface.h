@@ -13,7 +13,7 @@ struct Surface {
   int32_t width = 0;
   int32_t height = 0;
   int32_t bitsPerPixel = 24;
-  int32_t stride = 0;  // bytes a row, a multiple of 4
+  int32_t stride = 0;           // bytes a row, a multiple of 4
   std::vector<uint8_t> pixels;  // row 0 is the bottom row
 
   static int32_t StrideFor(int32_t width, int32_t bits) { return ((width * bits + 31) / 32) * 4; }
@@ -27,7 +27,8 @@ struct Surface {
   bool empty() const { return pixels.empty(); }
   // Address of the pixel at (x, y) with y counted from the top.
   uint8_t* At(int32_t x, int32_t y) {
-    return pixels.data() + static_cast<size_t>(height - 1 - y) * stride + static_cast<size_t>(x) * (bitsPerPixel / 8);
+    return pixels.data() + static_cast<size_t>(height - 1 - y) * stride +
+           static_cast<size_t>(x) * (bitsPerPixel / 8);
   }
 };
 

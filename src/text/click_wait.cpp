@@ -32,7 +32,9 @@ int32_t AutoAdvanceTime(Engine& engine) {
   return engine.text.lastTextCells * -t;
 }
 
-bool AutoAdvanceDue(Engine& engine, int32_t elapsed) { return elapsed >= AutoAdvanceTime(engine); }
+bool AutoAdvanceDue(Engine& engine, int32_t elapsed) {
+  return elapsed >= AutoAdvanceTime(engine);
+}
 
 }  // namespace
 

@@ -9,9 +9,15 @@ namespace mavelt {
 
 namespace {
 
-void CmdClick(Engine& engine) { ClickWait(engine); }
-void CmdWait(Engine& engine) { TimedWait(engine, ReadNumber(engine), false); }
-void CmdDelay(Engine& engine) { TimedWait(engine, ReadNumber(engine), true); }
+void CmdClick(Engine& engine) {
+  ClickWait(engine);
+}
+void CmdWait(Engine& engine) {
+  TimedWait(engine, ReadNumber(engine), false);
+}
+void CmdDelay(Engine& engine) {
+  TimedWait(engine, ReadNumber(engine), true);
+}
 
 constexpr CommandEntry kTextCommands[] = {
     {"click", CmdClick},
@@ -21,6 +27,8 @@ constexpr CommandEntry kTextCommands[] = {
 
 }  // namespace
 
-std::span<const CommandEntry> TextCommands() { return kTextCommands; }
+std::span<const CommandEntry> TextCommands() {
+  return kTextCommands;
+}
 
 }  // namespace mavelt

@@ -29,7 +29,8 @@ class GeneratedGame {
       if (f == 0) out << ";mode800\n*define\ngame\n*start\nend\n";
       int perFile = kLabels / kFiles - (f == 0 ? 1 : 0) - (f == 0 ? 1 : 0);
       for (int i = 0; i < perFile; ++i, ++label) {
-        out << "*scene" << label << "\n; a line of commentary that makes the file a realistic size\n"
+        out << "*scene" << label
+            << "\n; a line of commentary that makes the file a realistic size\n"
             << "\x82\xa0\x82\xa2\x82\xa4\x82\xa6\x82\xa8@\n";
       }
     }
@@ -53,7 +54,8 @@ void BM_StartToFirstStatement(benchmark::State& state) {
     mavelt::EngineStart(engine);
     mavelt::GameReset(engine);
     benchmark::DoNotOptimize(engine.interp.position);
-    if (engine.interp.script.labels.size() != static_cast<size_t>(kLabels)) state.SkipWithError("label count");
+    if (engine.interp.script.labels.size() != static_cast<size_t>(kLabels))
+      state.SkipWithError("label count");
   }
 }
 BENCHMARK(BM_StartToFirstStatement)->Unit(benchmark::kMillisecond);

@@ -27,7 +27,8 @@ TEST(Executor, UnknownWordBoxNamesFileLineAndContext) {
   EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::Error);
   EXPECT_EQ(g.errorTitle(), "構文エラー");
   EXPECT_EQ(g.errorMessage(), "不正な命令\"frobnicate\"です。");
-  EXPECT_EQ(g.errorText(), "不正な命令\"frobnicate\"です。\n\n1.txt line:3\n\n|; first\n|; second\n>frobnicate ");
+  EXPECT_EQ(g.errorText(),
+            "不正な命令\"frobnicate\"です。\n\n1.txt line:3\n\n|; first\n|; second\n>frobnicate ");
 }
 
 TEST(Executor, ContextShowsTwoLinesBeforeAfterBars) {
@@ -64,16 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"NoDefine", "*start\nend\n", "ラベルエラー", "ラベル*defineは存在しません"},
         FailureCase{"NoStart", "*define\ngame\n", "ラベルエラー", "ラベル*startは存在しません"},
-        FailureCase{"LabelTwice", "*define\ngame\n*start\n*Start\nend\n", "エラー", "ラベル*startの多重定義です。"},
+        FailureCase{"LabelTwice", "*define\ngame\n*start\n*Start\nend\n", "エラー",
+                    "ラベル*startの多重定義です。"},
         FailureCase{"TextInDefine", "*define\nあいう\ngame\n*start\nend\n", "定義ブロックエラー",
                     "*defineブロックには、表示文はおけません。"},
         FailureCase{"GameWordInDefine", "*define\nprint 1\ngame\n*start\nend\n", "構文エラー",
                     "不正な命令\"print\"です。"},
         FailureCase{"DefineWordInGame", "*define\ngame\n*start\nnumalias a,1\n", "構文エラー",
                     "不正な命令\"numalias\"です。"},
-        FailureCase{"EndOfScript", "*define\ngame\n*start\n", "スクリプトエラー", "ファイルの終端に達しました。"},
-        FailureCase{"NulReached", std::string("*define\ngame\n*start\n\0end\n", 22), "スクリプトエラー",
+        FailureCase{"EndOfScript", "*define\ngame\n*start\n", "スクリプトエラー",
                     "ファイルの終端に達しました。"},
+        FailureCase{"NulReached", std::string("*define\ngame\n*start\n\0end\n", 22),
+                    "スクリプトエラー", "ファイルの終端に達しました。"},
         FailureCase{"UnderscoreKeepsName", "*define\ngame\n*start\n_nosuch\n", "構文エラー",
                     "不正な命令\"_nosuch\"です。"},
         FailureCase{"NotYetBuilt", "*define\ngame\n*start\nbtnwait %0\n", "命令エラー",

@@ -45,7 +45,9 @@ TEST(ScriptLoader, FilesOneAndThreeLayOutWithTheirLineFeeds) {
 
 TEST(ScriptLoader, TextModeReadingFoldsCrLfAndStopsAtCtrlZ) {
   TestGame g;
-  g.Write("0.txt", "a\r\nb\rc\x1a" "ignored");
+  g.Write("0.txt",
+          "a\r\nb\rc\x1a"
+          "ignored");
   Script s = Load(g);
   EXPECT_EQ(s.buffer.substr(0, 7), "a\nb\rc\n\n");
 }
@@ -111,16 +113,16 @@ TEST_P(ScriptHeaders, GiveScreenAndBorder) {
   EXPECT_EQ(h.firstGlobal, c.firstGlobal) << c.firstLine;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ScriptHeaders,
-                         ::testing::Values(HeaderCase{";mode800", 800, 600, 200}, HeaderCase{";mode400", 400, 300, 200},
-                                           HeaderCase{";mode320", 320, 240, 200}, HeaderCase{";MODE800", 640, 480, 200},
-                                           HeaderCase{"; mode800", 640, 480, 200},
-                                           HeaderCase{";mode800,value500", 800, 600, 500},
-                                           HeaderCase{";value300", 640, 480, 300},
-                                           HeaderCase{";value -12x", 640, 480, -12},
-                                           HeaderCase{";valuex", 640, 480, 0},
-                                           HeaderCase{",value500", 640, 480, 200},
-                                           HeaderCase{";mode640,value500", 640, 480, 200}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptHeaders,
+    ::testing::Values(HeaderCase{";mode800", 800, 600, 200}, HeaderCase{";mode400", 400, 300, 200},
+                      HeaderCase{";mode320", 320, 240, 200}, HeaderCase{";MODE800", 640, 480, 200},
+                      HeaderCase{"; mode800", 640, 480, 200},
+                      HeaderCase{";mode800,value500", 800, 600, 500},
+                      HeaderCase{";value300", 640, 480, 300},
+                      HeaderCase{";value -12x", 640, 480, -12}, HeaderCase{";valuex", 640, 480, 0},
+                      HeaderCase{",value500", 640, 480, 200},
+                      HeaderCase{";mode640,value500", 640, 480, 200}));
 
 TEST(ScriptLoader, LabelsAreFoundInAnyCaseAtTheirPositions) {
   TestGame g;
@@ -176,7 +178,8 @@ TEST(Startup, ConfigCdFadeOffComparesTheFirstNineBytes) {
   struct Case {
     const char* config;
     int expected;
-  } cases[] = {{"cdfadeoff\n", 1}, {"x\ncdfadeoffXYZ\n", 1}, {" cdfadeoff\n", 0}, {"cdfadeof\n", 0}};
+  } cases[] = {
+      {"cdfadeoff\n", 1}, {"x\ncdfadeoffXYZ\n", 1}, {" cdfadeoff\n", 0}, {"cdfadeof\n", 0}};
   for (const Case& c : cases) {
     TestGame g;
     g.Script("", "end\n");
