@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr uint64_t kStatementBudget = 20000;
+constexpr uint64_t kStatementBudget = 2000;
 constexpr uint32_t kTimeLimitMs = 60000;
 
 const std::string& GameDir() {
