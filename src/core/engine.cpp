@@ -6,8 +6,6 @@ namespace mavelt {
 
 Engine::Engine(Platform& platform) : platform(platform) {}
 
-Engine::~Engine() {
-  ReleaseInstanceLock(*this);
-}
+Engine::~Engine() { ReleaseInstanceLock(*this); }
 
 }  // namespace mavelt

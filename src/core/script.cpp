@@ -91,9 +91,7 @@ ScriptHeader ReadScriptHeader(const Script& script, int current_first_global) {
   ScriptHeader h;
   h.firstGlobal = current_first_global;
   const std::string& b = script.buffer;
-  auto starts = [&](std::string_view prefix, size_t at = 0) {
-    return b.compare(at, prefix.size(), prefix) == 0;
-  };
+  auto starts = [&](std::string_view prefix, size_t at = 0) { return b.compare(at, prefix.size(), prefix) == 0; };
   if (starts(";mode800")) {
     h.screenWidth = 800, h.screenHeight = 600, h.modeMatched = true;
   } else if (starts(";mode400")) {
@@ -184,13 +182,11 @@ void BuildLabelTable(Engine& engine) {
     size_t i = LabelHash(name) & (kIndexSize - 1);
     for (; script.labelIndex[i] >= 0; i = (i + 1) & (kIndexSize - 1)) {
       if (script.labels[script.labelIndex[i]].name == name) {
-        ReportFatalError(engine, text_sjis::kTitleError,
-                         FormatText(text_sjis::kFmtLabelTwice, {name}));
+        ReportFatalError(engine, text_sjis::kTitleError, FormatText(text_sjis::kFmtLabelTwice, {name}));
       }
     }
     if (script.labels.size() >= static_cast<size_t>(kMaxLabels)) {
-      ReportFatalError(engine, text_sjis::kTitleError,
-                       FormatText(text_sjis::kFmtTooManyLabels, {kMaxLabels}));
+      ReportFatalError(engine, text_sjis::kTitleError, FormatText(text_sjis::kFmtTooManyLabels, {kMaxLabels}));
     }
     if (b[pos] == '\n') ++pos;
     script.labelIndex[i] = static_cast<int32_t>(script.labels.size());

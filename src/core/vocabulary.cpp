@@ -469,8 +469,6 @@ constexpr VocabularyWord kVocabulary[] = {
 
 }  // namespace
 
-std::span<const VocabularyWord> Vocabulary() {
-  return kVocabulary;
-}
+std::span<const VocabularyWord> Vocabulary() { return kVocabulary; }
 
 }  // namespace mavelt
