@@ -24,15 +24,6 @@ std::string LowerAscii(std::string s) {
   return s;
 }
 
-void ExpectComma(Engine& engine) {
-  SkipBlanks(engine);
-  if (engine.interp.script.at(engine.interp.position) != ',') {
-    ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoComma);
-  }
-  ++engine.interp.position;
-  SkipBlanks(engine);
-}
-
 void Register(Engine& engine, std::vector<std::string>& list, std::string_view overflow) {
   std::string entry = ReadStringExpression(engine);
   if (list.size() >= kMaxRegistrations) ReportFatalError(engine, text_sjis::kTitleError, overflow);
@@ -46,7 +37,7 @@ void CmdCaption(Engine& engine) {
 
 void CmdVersionstr(Engine& engine) {
   std::string first = ReadStringExpression(engine);
-  ExpectComma(engine);
+  ReadComma(engine);
   std::string second = ReadStringExpression(engine);
   engine.settings.versionLine = Clip(std::move(first));
   engine.settings.versionCredit = Clip(std::move(second));

@@ -37,14 +37,6 @@ uint32_t LabelHash(std::string_view name) {
   return h;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // Decimal conversion as the C library's: blanks, a sign, digits up to the first other byte.
 int32_t LeadingDecimal(const std::string& s, size_t offset) {
   if (offset >= s.size()) return 0;
@@ -136,15 +128,25 @@ FileLine PositionToFileLine(const Script& script, int32_t position) {
   return {file, line};
 }
 
-int32_t FindLabel(const Script& script, std::string_view name) {
-  if (script.labelIndex.empty()) return -1;
-  std::string lower = Lower(name);
+int32_t FindLabelIndex(const Script& script, std::string_view name) {
+  if (script.labelIndex.empty() || name.size() > static_cast<size_t>(kMaxWordLength)) return -1;
+  // Lowered into a local buffer: a jump allocates nothing.
+  char lower[kMaxWordLength];
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  std::string_view key(lower, name.size());
   size_t mask = script.labelIndex.size() - 1;
-  for (size_t i = LabelHash(lower) & mask; script.labelIndex[i] >= 0; i = (i + 1) & mask) {
-    const Label& label = script.labels[script.labelIndex[i]];
-    if (label.name == lower) return label.position;
+  for (size_t i = LabelHash(key) & mask; script.labelIndex[i] >= 0; i = (i + 1) & mask) {
+    if (script.labels[script.labelIndex[i]].name == key) return script.labelIndex[i];
   }
   return -1;
+}
+
+int32_t FindLabel(const Script& script, std::string_view name) {
+  int32_t index = FindLabelIndex(script, name);
+  return index < 0 ? -1 : script.labels[index].position;
 }
 
 void LoadScript(Engine& engine) {

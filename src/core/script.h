@@ -68,5 +68,7 @@ void LoadScript(Engine& engine);
 void BuildLabelTable(Engine& engine);
 // Position of the first label of that name (any case), or -1.
 int32_t FindLabel(const Script& script, std::string_view name);
+// Index in script.labels of the first label of that name (any case), or -1.
+int32_t FindLabelIndex(const Script& script, std::string_view name);
 
 }  // namespace mavelt

@@ -75,8 +75,7 @@ void ReleaseInstanceLock(Engine& engine) {
 void EngineStart(Engine& engine) {
   Interpreter& in = engine.interp;
   engine.platform.files->ForgetListings();
-  in.userCommands.clear();
-  in.labelLog.clear();
+  InterpreterEngineStart(engine);
   engine.window.leftClicked = engine.window.rightClicked = 0;
   engine.window.resetRequest = 0;
   in.rmenuResetPending = 0;
