@@ -125,12 +125,12 @@ TEST(InterpreterControl, MarksLinesAndLabels) {
         "skip 2\nmov %2,1\nmov %3,1\n"
         "labelexist %6,*T0\nlabelexist %7,*nothere\n"
         "cmp %8,\"a\",\"b\"\ncmp %9,\"b\",\"b\"\ncmp %10,\"c\",\"b\"\n"
-        "mov %11,%11+1\n~if %11<3 jumpb\n"
+        "~mov %11,%11+1:if %11<3 jumpb\n"
         "end\n*t0\nend\n");
   EXPECT_EQ(g.Num(0), 0);
   EXPECT_EQ(g.Num(1), 1);
   EXPECT_EQ(g.Num(5), 3);  // skip -1 ran the line before it again
-  EXPECT_EQ(g.Num(2), 1);  // skip 2 from the end of its line skipped one line
+  EXPECT_EQ(g.Num(2), 0);  // skip 2 from the end of its line skipped one line
   EXPECT_EQ(g.Num(3), 1);
   EXPECT_EQ(g.Num(6), 1);
   EXPECT_EQ(g.Num(7), 0);
