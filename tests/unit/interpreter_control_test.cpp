@@ -62,8 +62,9 @@ TEST(InterpreterControl, Conditions) {
 
 TEST(InterpreterControl, LogConditions) {
   TestGame g;
-  RunOk(g, "", "gosub *sub\nif lchk *sub mov %0,1\nif lchk *other mov %1,1\n"
-               "if fchk \"x.bmp\" mov %2,1\nend\n*sub\nreturn\n*other\nend\n");
+  RunOk(g, "",
+        "gosub *sub\nif lchk *sub mov %0,1\nif lchk *other mov %1,1\n"
+        "if fchk \"x.bmp\" mov %2,1\nend\n*sub\nreturn\n*other\nend\n");
   EXPECT_EQ(g.Num(0), 1);
   EXPECT_EQ(g.Num(1), 0);
   EXPECT_EQ(g.Num(2), 0);
@@ -146,12 +147,14 @@ TEST(InterpreterControl, Errors) {
       {"", deepGosub.c_str(), "スタックエラー", "gosub文のせいでスタックが溢れました。"},
       {"", "return\n", "スタックエラー", "returnとgosub文が正しく対応していません。"},
       {"", "gosub *f\nend\n*f\nfor %0=1 to 2\nreturn\n", "スタックエラー",
-       "おそらくfor文中からreturnしています。for文中からreturnでループの外に出ないようにしてください。"},
+       "おそらくfor文中からreturnしています。for文中からreturnでループの外に出ないようにしてくださ"
+       "い。"},
       {"", "noreturn\n", "スタックエラー", "noreturnとgosub文が正しく対応していません。"},
       {"", "*f\nfor %0=1 to 2\ngoto *f\n", "スタックエラー", "for文のせいでスタックが溢れました。"},
       {"", "for %0=1 until 2\n", "構文エラー",
        "for文の書式が違います。for %変数番号=数字 to 数字 (step 数字)です。"},
-      {"", "for 0=1 to 2\n", "構文エラー", "for文の書式が違います。for %変数番号=数字 to 数字 (step 数字)です。"},
+      {"", "for 0=1 to 2\n", "構文エラー",
+       "for文の書式が違います。for %変数番号=数字 to 数字 (step 数字)です。"},
       {"", "next\n", "スタックエラー", "next文とfor文が正しく対応していません。"},
       {"", "gosub *f\n*f\nnext\n", "スタックエラー", "next文とfor文が正しく対応していません。"},
       {"", "break\n", "スタックエラー", "break文とfor文が正しく対応していません。"},
@@ -168,9 +171,12 @@ TEST(InterpreterControl, Errors) {
       {"", "labelexist $0,*start\n", "エラー", "labelexistの第一引数は数字変数です。"},
       {"defsub _x\n", "", "エラー", "defsubサブルーチンの一文字目に_は使えません。"},
       {"defsub f\n", "f 1\nend\n*f\ngetparam x\n", "エラー", "getparam指定が間違っています。"},
-      {"defsub f\n", "f 1\nend\n*f\ngetparam i%0\n", "エラー", "数字変数があるべきところで数字変数がありません"},
-      {"defsub f\n", "f 1\nend\n*f\ngetparam s%0\n", "エラー", "文字変数があるべきところで数字変数がありません"},
-      {"defsub f\n", "f 1\nend\n*f\ngetparam %0,%1\n", "構文エラー", "コンマが必要なところにコンマが有りません。"},
+      {"defsub f\n", "f 1\nend\n*f\ngetparam i%0\n", "エラー",
+       "数字変数があるべきところで数字変数がありません"},
+      {"defsub f\n", "f 1\nend\n*f\ngetparam s%0\n", "エラー",
+       "文字変数があるべきところで数字変数がありません"},
+      {"defsub f\n", "f 1\nend\n*f\ngetparam %0,%1\n", "構文エラー",
+       "コンマが必要なところにコンマが有りません。"},
       {"defsub f\n", "f 1\nend\n", "ラベルエラー", "ラベル*fは存在しません"},
       {"", "getparam %0\n", "スタックエラー", "getparamの呼び出し元がありません。"},
       {"", "testfunc\n", "0 0", "0 0"},
@@ -184,7 +190,8 @@ TEST(InterpreterControl, ReturnAfterReturnLabelLeftoversIsRefused) {
   const ErrorCase cases[] = {
       {"", "for %0=1 to 2 step 99999999\nreturn *x\n*x\nreturn\n", "スタックエラー",
        "returnとgosub文が正しく対応していません。"},
-      {"", "for %0=1 to 2\nreturn *x\n*x\nnext\n", "スタックエラー", "next文とfor文が正しく対応していません。"},
+      {"", "for %0=1 to 2\nreturn *x\n*x\nnext\n", "スタックエラー",
+       "next文とfor文が正しく対応していません。"},
   };
   for (const ErrorCase& c : cases) ExpectErrorBox(c);
 }
