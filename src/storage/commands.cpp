@@ -4,6 +4,8 @@
 
 namespace mavelt {
 
-std::span<const CommandEntry> StorageCommands() { return {}; }
+std::span<const CommandEntry> StorageCommands() {
+  return {};
+}
 
 }  // namespace mavelt
