@@ -2,6 +2,7 @@
 
 // Graphics state: the screen-sized surfaces and the layers composed into them.
 
+#include "graphics/image_loader.h"
 #include "graphics/surface.h"
 
 namespace mavelt {
@@ -10,6 +11,7 @@ struct Engine;
 
 struct Graphics {
   Surface screenSurface;
+  ImageLoaderState imageLoader;
 };
 
 // Engine start: create the screen-sized surfaces for the current screen size.
