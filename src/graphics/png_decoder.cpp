@@ -48,8 +48,8 @@ bool DecodePng(const uint8_t* data, size_t size, bool alphaAsMask, int32_t cellC
   const int32_t w = static_cast<int32_t>(width);
   const int32_t h = static_cast<int32_t>(height);
 
-  if (!(alphaAsMask && hasAlpha)) {
-    // Composed onto the buffer, which starts black. Negative stride: bottom row first.
+  if (!hasAlpha) {
+    // Negative stride: libpng writes the bottom row first, as the surface keeps it.
     png.image.format = PNG_FORMAT_BGR;
     Surface picture;
     picture.Create(w, h, 24);
@@ -67,6 +67,20 @@ bool DecodePng(const uint8_t* data, size_t size, bool alphaAsMask, int32_t cellC
   if (!png_image_finish_read(&png.image, nullptr, bgra.data(), -static_cast<png_int_32>(rowBytes),
                              nullptr)) {
     return false;
+  }
+  if (!alphaAsMask) {
+    // Composed onto black with the engine's own blend, M(c, alpha) = c * alpha / 255.
+    Surface picture;
+    picture.Create(w, h, 24);
+    for (int32_t y = 0; y < h; ++y) {
+      const uint8_t* s = bgra.data() + static_cast<size_t>(y) * rowBytes;
+      uint8_t* d = picture.pixels.data() + static_cast<size_t>(y) * picture.stride;
+      for (int32_t x = 0; x < w; ++x, s += kBgraBytes, d += kBgrBytes) {
+        for (int i = 0; i < kBgrBytes; ++i) d[i] = static_cast<uint8_t>(s[i] * s[3] / kOpaque);
+      }
+    }
+    Adopt(out, picture);
+    return true;
   }
   // Each cell of the file, colour then mask. Columns beyond the last whole cell are dropped.
   int32_t cells = cellCount < 1 ? 1 : cellCount;
