@@ -4,8 +4,6 @@
 
 namespace mavelt {
 
-std::span<const CommandEntry> UiCommands() {
-  return {};
-}
+std::span<const CommandEntry> UiCommands() { return {}; }
 
 }  // namespace mavelt
