@@ -14,11 +14,12 @@ constexpr int64_t kFuzzMaxPixels = 1 << 16;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size >= 4) {
-    int64_t width = (data[0] << 8) | data[1];
-    int64_t height = (data[2] << 8) | data[3];
-    if (width * height > kFuzzMaxPixels) return 0;
-  }
+  // The size fields, with missing bytes read as ones as the decoder reads them.
+  uint8_t header[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+  for (size_t i = 0; i < size && i < sizeof(header); ++i) header[i] = data[i];
+  int64_t width = (header[0] << 8) | header[1];
+  int64_t height = (header[2] << 8) | header[3];
+  if (width * height > kFuzzMaxPixels) return 0;
   mavelt::Surface picture;
   if (!mavelt::DecodeSpb(data, size, picture)) return 0;
   if (picture.bitsPerPixel != 24 ||
