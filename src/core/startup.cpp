@@ -89,7 +89,7 @@ void EngineStart(Engine& engine) {
   BuildLabelTable(engine);
   RunStatements(engine, 1);
   if (engine.window.quitting || in.restartRequest) return;
-  engine.platform.host->ShowWindow();
+  ShowMainWindow(engine);
   PresentScreen(engine);
   engine.platform.clock->SleepMs(kShowWindowPauseMs);
   engine.platform.host->StartTimer(kMainTimerId, kMainTimerPeriodMs);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "graphics/layers.h"
+#include "graphics/image_loader.h"
 #include "graphics/surface.h"
 
 namespace mavelt {
@@ -49,6 +50,7 @@ struct Graphics {
   Rect dirtyRect;  // inclusive; all four 0 means empty
   std::array<EffectDefinition, kEffectCount> effects;
   ComposeHooks hooks;
+  ImageLoaderState imageLoader;
 };
 
 // Engine start: the screen-sized surfaces for the current screen size, the standing-picture

@@ -4,6 +4,7 @@
 #include "core/engine.h"
 #include "core/reader.h"
 #include "text/click_wait.h"
+#include "text/text_commands.h"
 
 namespace mavelt {
 
@@ -23,6 +24,11 @@ constexpr CommandEntry kTextCommands[] = {
     {"click", CmdClick},
     {"wait", CmdWait},
     {"delay", CmdDelay},
+    {"linepage", CmdLinepage},
+    {"linepage2", CmdLinepage2},
+    {"pagetag", CmdPagetag},
+    {"pretextgosub", CmdPretextgosub},
+    {"gettag", CmdGettag},
 };
 
 }  // namespace
