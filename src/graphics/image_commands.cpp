@@ -4,6 +4,8 @@
 
 namespace mavelt {
 
-std::span<const CommandEntry> ImageCommands() { return {}; }
+std::span<const CommandEntry> ImageCommands() {
+  return {};
+}
 
 }  // namespace mavelt
