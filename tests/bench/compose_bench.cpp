@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "core/engine.h"
-#include "graphics/blend.h"
+#include "graphics/blt.h"
 #include "graphics/compose.h"
 #include "graphics/graphics.h"
 #include "platform/files.h"
@@ -20,7 +20,7 @@ constexpr int32_t kScreenW = 800, kScreenH = 600;
 constexpr int kSpriteCountInScene = 10;
 // The text window: a band near the bottom of the screen, multiplied by its colour.
 constexpr Rect kWindow{20, 400, 779, 579};
-constexpr uint8_t kWindowGrey = 0x99;
+constexpr uint32_t kWindowColour = 0x999999;
 
 void FillPattern(Surface& s, uint32_t seed) {
   for (size_t i = 0; i < s.pixels.size(); ++i) {
@@ -36,13 +36,9 @@ void DrawWindowLayer(Engine& e, const Rect& area) {
   const int32_t top = std::max(area.top, kWindow.top),
                 bottom = std::min(area.bottom, kWindow.bottom);
   if (left > right || top > bottom) return;
-  const size_t n = static_cast<size_t>(right - left + 1) * 3;
+  const size_t n = static_cast<size_t>(right - left + 1);
   for (int32_t y = top; y <= bottom; ++y) {
-    uint8_t* p = e.graphics.composeSurface.At(left, y);
-    for (size_t i = 0; i < n; ++i) {
-      uint16_t t = static_cast<uint16_t>(p[i] * kWindowGrey);
-      p[i] = static_cast<uint8_t>(static_cast<uint16_t>(t + 1 + (t >> 8)) >> 8);
-    }
+    MultiplyRun(e.graphics.composeSurface.At(left, y), n, kWindowColour);
   }
 }
 
@@ -64,6 +60,13 @@ struct Scene {
       sp.y = 20 + (i % 3) * 150;
       sp.surface.Create(2 * spriteSize, spriteSize, 24);
       FillPattern(sp.surface, 100 + i);
+      // Masks are grey pictures: blue, green and red equal.
+      for (int32_t y = 0; y < spriteSize; ++y) {
+        for (int32_t x = spriteSize; x < 2 * spriteSize; ++x) {
+          uint8_t* p = sp.surface.At(x, y);
+          p[1] = p[2] = p[0];
+        }
+      }
       sp.surface.transMode = kTransAlpha;
     }
     engine.graphics.hooks.drawTextWindow = DrawWindowLayer;
@@ -81,7 +84,7 @@ void BM_ComposeScreen(benchmark::State& state) {
       static_cast<int64_t>(state.iterations()) *
       static_cast<int64_t>(scene->engine.graphics.composeSurface.pixels.size()));
 }
-BENCHMARK(BM_ComposeScreen)->Arg(128)->Arg(200)->Arg(256)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ComposeScreen)->Arg(1)->Arg(128)->Arg(200)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 // The reference: copying the screen's bytes once.
 void BM_MemcpyScreen(benchmark::State& state) {
