@@ -14,7 +14,7 @@ void CmdTransmode(Engine& engine) {
   std::string_view word = ReadWord(engine);
   int32_t& mode = engine.graphics.imageLoader.defaultTransMode;
   if (word == "leftup") {
-    mode = kTransLeftup;
+    mode = kTransLeftUp;
   } else if (word == "copy") {
     mode = kTransCopy;
   } else if (word == "alpha") {

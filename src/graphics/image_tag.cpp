@@ -166,18 +166,18 @@ class TagParser {
         in_.Advance();
         break;
       case 'l':
-        out_.transMode = kTransLeftup;
+        out_.transMode = kTransLeftUp;
         in_.Advance();
         break;
       case 'r':
-        out_.transMode = kTransRightup;
+        out_.transMode = kTransRightUp;
         in_.Advance();
         break;
       case '#': {
         in_.Advance();
         uint32_t key = 0;
         if (!in_.HexColor(key)) return ColorFault();
-        out_.transMode = kTransColorkey;
+        out_.transMode = kTransColorKey;
         out_.keyRed = static_cast<int32_t>(key >> 16 & 0xFF);
         out_.keyGreen = static_cast<int32_t>(key >> 8 & 0xFF);
         out_.keyBlue = static_cast<int32_t>(key & 0xFF);
@@ -185,7 +185,7 @@ class TagParser {
       }
       case '!':
         in_.Advance();
-        out_.transMode = kTransColorkey;
+        out_.transMode = kTransColorKey;
         out_.keyIndex = in_.Number();
         break;
       case 'm':

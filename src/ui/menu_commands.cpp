@@ -100,7 +100,8 @@ void RunMenuCommand(Engine& engine, int id) {
     }
     case kCmdToggleFullScreen:
       if (engine.settings.caption.rfind("ZEN4", 0) == 0) return;
-      host.Post({Msg::Command, static_cast<uint32_t>(w.fullScreen ? kCmdWindowMode : kCmdFullScreen), 0});
+      host.Post(
+          {Msg::Command, static_cast<uint32_t>(w.fullScreen ? kCmdWindowMode : kCmdFullScreen), 0});
       return;
     default:
       return;

@@ -138,9 +138,15 @@ void WindowProcedure(Engine& engine, const Message& m) {
   }
 }
 
-int PumpSleepFirst(Engine& engine) { return Pump(engine, kSleepFirstMs, 0); }
-int PumpSleepIfIdle(Engine& engine) { return Pump(engine, 0, kSleepIdleMs); }
-int PumpNoSleep(Engine& engine) { return Pump(engine, 0, 0); }
+int PumpSleepFirst(Engine& engine) {
+  return Pump(engine, kSleepFirstMs, 0);
+}
+int PumpSleepIfIdle(Engine& engine) {
+  return Pump(engine, 0, kSleepIdleMs);
+}
+int PumpNoSleep(Engine& engine) {
+  return Pump(engine, 0, 0);
+}
 
 int KeyState(Engine& engine, int virtual_key) {
   return engine.platform.host->KeyDown(virtual_key) ? 0x8000 : 0;
@@ -156,10 +162,12 @@ void CloseSequence(Engine& engine) {
   Window& w = engine.window;
   Host& host = *engine.platform.host;
   host.StopTimer(kMainTimerId);
-  std::string_view text = engine.settings.englishdialog ? std::string_view("quit?") : text_sjis::kMsgQuitQuestion;
-  std::string_view title = engine.settings.englishdialog ? std::string_view("quit") : text_sjis::kTitleQuit;
-  if (engine.platform.chrome->MessageBox(text, title, MessageBoxButtons::YesNo, MessageBoxIcon::Question) !=
-      MessageBoxResult::Yes) {
+  std::string_view text =
+      engine.settings.englishdialog ? std::string_view("quit?") : text_sjis::kMsgQuitQuestion;
+  std::string_view title =
+      engine.settings.englishdialog ? std::string_view("quit") : text_sjis::kTitleQuit;
+  if (engine.platform.chrome->MessageBox(text, title, MessageBoxButtons::YesNo,
+                                         MessageBoxIcon::Question) != MessageBoxResult::Yes) {
     host.StartTimer(kMainTimerId, kMainTimerPeriodMs);
     return;
   }

@@ -74,7 +74,7 @@ TEST_F(ImageLoad, PngIsUprightAtItsOwnSize) {
   EXPECT_EQ(Pixel(s, 2, 0), 0x00FF00u);
   EXPECT_EQ(Pixel(s, 0, 1), 0x0000FFu);
   EXPECT_EQ(Pixel(s, 2, 1), 0xFFFFFFu);
-  EXPECT_EQ(s.transMode, kTransLeftup);
+  EXPECT_EQ(s.transMode, kTransLeftUp);
   EXPECT_EQ(s.tag, Sjis("背景.PNG"));
 }
 
@@ -235,7 +235,7 @@ TEST_F(ImageLoad, FailuresAndWhatSilencesThem) {
   };
   for (const Case& c : cases) {
     engine().settings.noloaderror = c.noloaderror;
-    loader().jpegmode = c.jpegmode;
+    engine().settings.jpegmode = c.jpegmode;
     loader().missingPictureTolerance = c.tolerance;
     Surface s;
     EXPECT_EQ(Load(s, c.tag), c.result) << c.tag;
@@ -264,7 +264,7 @@ TEST_F(ImageLoad, LayerAndStringSpritesReadNoFile) {
   ASSERT_EQ(Load(layer, "*3"), "");
   EXPECT_EQ(layer.width, 1);
   EXPECT_EQ(layer.height, 1);
-  EXPECT_EQ(layer.transMode, kTransLeftup);
+  EXPECT_EQ(layer.transMode, kTransLeftUp);
   EXPECT_EQ(layer.tag, "*3");
 
   engine().vars.strings[5] = Sjis("名前");
@@ -287,7 +287,7 @@ TEST_F(ImageLoad, FileLogRecordsLoadedNames) {
   engine().settings.filelog = 1;
   ASSERT_EQ(Load(s, ":c;x.png"), "");
   ASSERT_EQ(Load(s, "*1"), "");
-  EXPECT_EQ(loader().fileLog, std::vector<std::string>{"x.png"});
+  EXPECT_EQ(engine().interp.fileLog, std::vector<std::string>{"x.png"});
 }
 
 TEST(ImageLoadSettings, TransmodeSetsTheDefaultTransparency) {
@@ -295,7 +295,7 @@ TEST(ImageLoadSettings, TransmodeSetsTheDefaultTransparency) {
       {"transmode alpha\n", kTransAlpha},
       {"transmode copy\n", kTransCopy},
       {"transmode alpha\ntransmode sideways\n", kTransAlpha},
-      {"", kTransLeftup},
+      {"", kTransLeftUp},
   };
   for (const auto& [define, mode] : cases) {
     TestGame game;

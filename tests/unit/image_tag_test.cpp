@@ -120,7 +120,7 @@ TEST(ImageTag, FieldsOfEachTag) {
   for (const TagCase& c : kTags) {
     ImageTag tag;
     ImageTagError error;
-    ASSERT_TRUE(ParseImageTag(c.tag, kTransLeftup, tag, error)) << c.tag;
+    ASSERT_TRUE(ParseImageTag(c.tag, kTransLeftUp, tag, error)) << c.tag;
     EXPECT_EQ(Describe(tag), c.fields) << c.tag;
   }
 }
@@ -173,7 +173,7 @@ TEST(ImageTag, MalformedTagsAreErrors) {
   for (const BadTagCase& c : kBadTags) {
     ImageTag tag;
     ImageTagError error;
-    ASSERT_FALSE(ParseImageTag(c.tag, kTransLeftup, tag, error)) << c.tag;
+    ASSERT_FALSE(ParseImageTag(c.tag, kTransLeftUp, tag, error)) << c.tag;
     EXPECT_EQ(Utf8(std::string(error.title)), c.title) << c.tag;
     EXPECT_EQ(Utf8(std::string(error.message)), c.message) << c.tag;
   }
