@@ -10,7 +10,7 @@ set -u
 MAVELT=${1:?usage: window_xvfb.sh MAVELT_BINARY}
 SKIP=77
 
-for tool in Xvfb xwininfo xdotool; do
+for tool in Xvfb xwininfo xdotool xwd convert; do
   if ! command -v "$tool" >/dev/null 2>&1; then
     echo "SKIP: $tool is not installed"
     exit $SKIP
@@ -117,6 +117,10 @@ main_window() {
   done
   return 1
 }
+# Sum of the red, green and blue of a pixel of the screen.
+pixel() {
+  xwd -root -silent | convert xwd:- -crop "1x1+$1+$2" -format '%[fx:int(255*(r+g+b))]' info:
+}
 size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w " " h}'; }
 
 if ! wait_for 'WIN=$(main_window)' 50; then
@@ -141,12 +145,41 @@ if [ -n "$WM_PID" ]; then
   else
     fail "full screen is $(size_of "$WIN"), expected 1280 1024"
   fi
+  # The menu bar shows in full screen only while the pointer is in the top rows. The game
+  # screen is black; the bar is not.
+  xdotool mousemove 640 900
+  sleep 0.5
+  if [ "$(pixel 1200 4)" = "0" ]; then
+    echo "ok: the menu bar hides below the top rows"
+  else
+    fail "the menu bar shows with the pointer low in full screen"
+  fi
+  xdotool mousemove 640 2
+  sleep 0.5
+  if [ "$(pixel 1200 4)" != "0" ]; then
+    echo "ok: the menu bar shows in the top rows"
+  else
+    fail "the menu bar stays hidden with the pointer in the top rows"
+  fi
+  xdotool mousemove 640 900
   xdotool key --clearmodifiers alt+Return
   if wait_for '[ "$(size_of "$WIN")" = "$width $height" ]' 30; then
     echo "ok: Alt+Enter returns to the window"
   else
     fail "back in window mode the window is $(size_of "$WIN")"
   fi
+
+  # Choosing 画面 > フルスクリーン on the menu bar posts the full-screen command.
+  xdotool mousemove --window "$WIN" 14 8 click 1
+  sleep 0.5
+  xdotool mousemove --window "$WIN" 40 32 click 1
+  if wait_for '[ "$(size_of "$WIN")" = "1280 1024" ]' 30; then
+    echo "ok: the menu item フルスクリーン gives full screen"
+  else
+    fail "choosing フルスクリーン left the window at $(size_of "$WIN")"
+  fi
+  xdotool key --clearmodifiers alt+Return
+  wait_for '[ "$(size_of "$WIN")" = "$width $height" ]' 30
 else
   skip "openbox is not installed: full screen not checked"
 fi
