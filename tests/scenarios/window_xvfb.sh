@@ -82,6 +82,9 @@ fi
 export DISPLAY=":$(head -n1 "$TMP/display")"
 export SDL_RENDER_DRIVER=software
 export XDG_RUNTIME_DIR=$TMP
+# Under AddressSanitizer: SDL unloads the X11 libraries it opened before the leak check runs,
+# so their small leaks cannot be named or suppressed; the leak check is left to the unit tests.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 
 # Full screen needs a window manager that knows the full-screen state.
 if command -v openbox >/dev/null 2>&1; then
