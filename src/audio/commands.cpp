@@ -4,6 +4,8 @@
 
 namespace mavelt {
 
-std::span<const CommandEntry> AudioCommands() { return {}; }
+std::span<const CommandEntry> AudioCommands() {
+  return {};
+}
 
 }  // namespace mavelt

@@ -1,6 +1,9 @@
 // Command handlers of the interpreter core and its command table.
 
+#include <vector>
+
 #include "audio/audio.h"
+#include "core/command_tables.h"
 #include "core/dispatcher.h"
 #include "core/engine.h"
 #include "core/error_box.h"
@@ -11,7 +14,9 @@ namespace mavelt {
 namespace {
 
 // `game`: ends the definition phase; the current face becomes the default face.
-void CmdGame(Engine& engine) { engine.interp.defineFinished = 1; }
+void CmdGame(Engine& engine) {
+  engine.interp.defineFinished = 1;
+}
 
 // `end`: layer plug-ins are finalised and the window destroyed, which ends the program.
 void CmdEnd(Engine& engine) {
@@ -25,14 +30,26 @@ void CmdDefinereset(Engine& engine) {
   engine.interp.restartRequest = 1;
 }
 
-constexpr CommandEntry kCoreCommands[] = {
+constexpr CommandEntry kEngineCommands[] = {
     {"game", CmdGame},
     {"end", CmdEnd},
     {"definereset", CmdDefinereset},
 };
 
+std::vector<CommandEntry> JoinTables() {
+  std::vector<CommandEntry> all(std::begin(kEngineCommands), std::end(kEngineCommands));
+  for (auto table :
+       {VariableCommands(), ControlFlowCommands(), ValueCommands(), StringCommands()}) {
+    all.insert(all.end(), table.begin(), table.end());
+  }
+  return all;
+}
+
 }  // namespace
 
-std::span<const CommandEntry> CoreCommands() { return kCoreCommands; }
+std::span<const CommandEntry> CoreCommands() {
+  static const std::vector<CommandEntry> kAll = JoinTables();
+  return kAll;
+}
 
 }  // namespace mavelt

@@ -23,9 +23,9 @@ uint32_t CommandDispatcher::Hash(std::string_view word) {
 
 CommandDispatcher::CommandDispatcher() : slots_(kSlotCount, -1) {
   for (const VocabularyWord& w : Vocabulary()) Add(w.word, w.phase);
-  for (auto table : {CoreCommands(), UiCommands(), TextCommands(), GraphicsCommands(), ImageCommands(),
-                     AudioCommands(),
-                     StorageCommands(), PluginCommands(), DebugCommands()}) {
+  for (auto table :
+       {CoreCommands(), DefineSettingCommands(), UiCommands(), TextCommands(), GraphicsCommands(),
+        ImageCommands(), AudioCommands(), StorageCommands(), PluginCommands(), DebugCommands()}) {
     for (const CommandEntry& e : table) {
       auto* found = const_cast<BuiltinCommand*>(Find(e.word));
       if (found) {
@@ -59,11 +59,13 @@ namespace {
 // Voice shortcuts of the game phase: vNAME, dvNAME and mvNAME.
 bool TryVoiceShortcut(Engine& engine, std::string_view word) {
   if (word.size() >= 1 && word[0] == 'v') {
-    PlayVoiceShortcut(engine, "voice\\" + std::string(word.substr(1)) + ".wav", VoiceShortcut::Voice);
+    PlayVoiceShortcut(engine, "voice\\" + std::string(word.substr(1)) + ".wav",
+                      VoiceShortcut::Voice);
     return true;
   }
   if (word.size() >= 2 && word[0] == 'd' && word[1] == 'v') {
-    PlayVoiceShortcut(engine, "voice\\" + std::string(word.substr(2)) + ".wav", VoiceShortcut::SecondVoice);
+    PlayVoiceShortcut(engine, "voice\\" + std::string(word.substr(2)) + ".wav",
+                      VoiceShortcut::SecondVoice);
     return true;
   }
   if (word.size() >= 2 && word[0] == 'm' && word[1] == 'v') {
@@ -91,7 +93,8 @@ void DispatchCommand(Engine& engine) {
   if (!forceBuiltin) {
     for (const std::string& name : in.userCommands) {
       if (name == word) {
-        if (in.callStack.full()) ReportFatalError(engine, text_sjis::kTitleStack, text_sjis::kMsgDefsubOverflow);
+        if (in.callStack.full())
+          ReportFatalError(engine, text_sjis::kTitleStack, text_sjis::kMsgDefsubOverflow);
         in.callStack.Push(in.position);
         JumpToLabel(engine, name);
         return;
@@ -103,10 +106,12 @@ void DispatchCommand(Engine& engine) {
                                (command->phase == Phase::Define) == (in.phase == 1));
   if (!available) {
     if (in.phase == 0 && TryVoiceShortcut(engine, word)) return;
-    ReportFatalError(engine, text_sjis::kTitleSyntax, FormatText(text_sjis::kFmtBadCommand, {full}));
+    ReportFatalError(engine, text_sjis::kTitleSyntax,
+                     FormatText(text_sjis::kFmtBadCommand, {full}));
   }
   if (!command->handler) {
-    ReportFatalError(engine, text_sjis::kTitleCommand, FormatText(text_sjis::kFmtNotAvailableYet, {word}));
+    ReportFatalError(engine, text_sjis::kTitleCommand,
+                     FormatText(text_sjis::kFmtNotAvailableYet, {word}));
   }
   command->handler(engine);
 }

@@ -23,6 +23,7 @@ struct CommandEntry {
 
 // The command tables of the subsystem folders (each in its folder's commands.cpp).
 std::span<const CommandEntry> CoreCommands();
+std::span<const CommandEntry> DefineSettingCommands();
 std::span<const CommandEntry> UiCommands();
 std::span<const CommandEntry> TextCommands();
 std::span<const CommandEntry> GraphicsCommands();

@@ -6,6 +6,8 @@ namespace mavelt {
 
 Engine::Engine(Platform& platform) : platform(platform) {}
 
-Engine::~Engine() { ReleaseInstanceLock(*this); }
+Engine::~Engine() {
+  ReleaseInstanceLock(*this);
+}
 
 }  // namespace mavelt

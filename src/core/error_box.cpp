@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "core/engine.h"
-#include "core/startup.h"
 #include "core/script.h"
+#include "core/startup.h"
 
 namespace mavelt {
 
@@ -77,7 +77,8 @@ void ReportFatalError(Engine& engine, std::string_view title, std::string_view m
   ReleaseInstanceLock(engine);
   // errorsave: the save of slot 999 belongs to the save-game code.
   if (engine.platform.chrome) {
-    engine.platform.chrome->MessageBox(out.errorText, title, MessageBoxButtons::Ok, MessageBoxIcon::Stop);
+    engine.platform.chrome->MessageBox(out.errorText, title, MessageBoxButtons::Ok,
+                                       MessageBoxIcon::Stop);
   }
   StopAllSound(engine);
   DestroySequence(engine);

@@ -18,7 +18,8 @@ struct FatalError {};
 // Thrown when the program ends normally (`end`, a confirmed close).
 struct ProgramEnd {};
 
-[[noreturn]] void ReportFatalError(Engine& engine, std::string_view title, std::string_view message);
+[[noreturn]] void ReportFatalError(Engine& engine, std::string_view title,
+                                   std::string_view message);
 
 // The box text: message, two line feeds, file and line, the two lines before and the current
 // line up to the position.

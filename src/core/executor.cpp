@@ -5,6 +5,7 @@
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
+#include "core/name_log.h"
 #include "core/reader.h"
 #include "core/startup.h"
 #include "platform/encoding.h"
@@ -13,11 +14,15 @@ namespace mavelt {
 
 namespace {
 
+void LogLabelOfTable(Engine& engine, int32_t index);
+
 constexpr unsigned char kFullWidthSpace[2] = {0x81, 0x40};
 constexpr unsigned char kBracketOpen[2] = {0x81, 0x79};   // 【
 constexpr unsigned char kBracketClose[2] = {0x81, 0x7A};  // 】
 
-bool IsLetter(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'; }
+bool IsLetter(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+}
 
 // Full-width digits with a full-width minus, leading zeros left out.
 void AppendFullWidthNumber(std::string& out, int32_t value) {
@@ -52,7 +57,8 @@ void CheckTraps(Engine& engine) {
   Window& w = engine.window;
   if (t.timerTrap == 1) {
     if (!t.timerLabel.empty() &&
-        static_cast<int32_t>(engine.platform.clock->NowMs() - t.timerDeadline) >= 0 && t.timerState != 2) {
+        static_cast<int32_t>(engine.platform.clock->NowMs() - t.timerDeadline) >= 0 &&
+        t.timerState != 2) {
       if (t.timerState == 1) {
         t.timerState = 2;
       } else {
@@ -133,7 +139,8 @@ void RunDisplayText(Engine& engine) {
     text.tagHandled = 1;
     return;
   }
-  if (in.phase == 1) ReportFatalError(engine, text_sjis::kTitleDefineBlock, text_sjis::kMsgTextInDefine);
+  if (in.phase == 1)
+    ReportFatalError(engine, text_sjis::kTitleDefineBlock, text_sjis::kMsgTextInDefine);
   text.tagHandled = 0;
   std::string out;
   bool braces = false;
@@ -244,21 +251,27 @@ bool RunStatement(Engine& engine) {
       while (buf[pos] != '\n' && buf[pos] != '\0') ++pos;
       return false;
     case '*': {
-      std::string name = ReadLabel(engine);
-      LogLabel(engine, name);
+      std::string_view name = ReadLabelView(engine);
+      int32_t index = FindLabelIndex(in.script, name);
+      if (index >= 0) {
+        LogLabelOfTable(engine, index);
+      } else {
+        LogLabel(engine, name);
+      }
       return false;
     }
     default:
       break;
   }
-  if (c == '>' && in.modes.english) {
-    RunEnglishLine(engine);
-    return false;
-  }
   if (in.modes.pretextgosub &&
       (c == '[' || (in.modes.zenkakko && c == kBracketOpen[0] &&
                     static_cast<unsigned char>(buf[pos + 1]) == kBracketOpen[1]))) {
     RunTextTag(engine);
+    return false;
+  }
+  // Without pretextgosub a `[` is taken as `>` is: an English line in English mode.
+  if ((c == '>' || c == '[') && in.modes.english) {
+    RunEnglishLine(engine);
     return false;
   }
   if (IsLetter(c)) {
@@ -283,17 +296,32 @@ void MarkReadFlag(Engine& engine) {
 }  // namespace
 
 void LogLabel(Engine& engine, std::string_view name) {
-  auto& log = engine.interp.labelLog;
-  if (std::find(log.begin(), log.end(), name) == log.end()) log.emplace_back(name);
+  NameLogAdd(engine.interp.labelLog, name);
 }
 
+namespace {
+
+// Records a label of the table in the label log; the per-label flag spares the search once it
+// is there.
+void LogLabelOfTable(Engine& engine, int32_t index) {
+  Interpreter& in = engine.interp;
+  if (in.labelLogged.size() != in.script.labels.size())
+    in.labelLogged.assign(in.script.labels.size(), 0);
+  if (in.labelLogged[index]) return;
+  NameLogAdd(in.labelLog, in.script.labels[index].name);
+  in.labelLogged[index] = 1;
+}
+
+}  // namespace
+
 void JumpToLabel(Engine& engine, std::string_view name) {
-  int32_t target = FindLabel(engine.interp.script, name);
-  if (target < 0) {
-    ReportFatalError(engine, text_sjis::kTitleLabel, FormatText(text_sjis::kFmtNoSuchLabel, {name}));
+  int32_t index = FindLabelIndex(engine.interp.script, name);
+  if (index < 0) {
+    ReportFatalError(engine, text_sjis::kTitleLabel,
+                     FormatText(text_sjis::kFmtNoSuchLabel, {name}));
   }
-  engine.interp.position = target;
-  LogLabel(engine, name);
+  engine.interp.position = engine.interp.script.labels[index].position;
+  LogLabelOfTable(engine, index);
 }
 
 void RunStatements(Engine& engine, int phase) {
@@ -317,7 +345,8 @@ void RunStatements(Engine& engine, int phase) {
       TakeSavePointIfDue(engine);
     }
     MarkReadFlag(engine);
-    if (in.statementBudget != 0 && --in.statementBudget == 0) throw StopRun{StopRun::Reason::Timeout};
+    if (in.statementBudget != 0 && --in.statementBudget == 0)
+      throw StopRun{StopRun::Reason::Timeout};
     bool command = RunStatement(engine);
     if (command && ((phase == 1 && in.defineFinished) || engine.window.quitting)) return;
   }

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/limits.h"
@@ -51,6 +52,19 @@ struct TextModes {
   int32_t linepage2Lines = 0;
 };
 
+struct Engine;
+
+// Receives one line for each variable access the readers make (the debug window's log).
+using VariableAccessHook = void (*)(Engine& engine, std::string_view line);
+
+// One item of an expression being read: a number, an operator or a parenthesis.
+struct ExpressionItem {
+  enum class Kind : uint8_t { Number, Operator, Parenthesis };
+  Kind kind;
+  char op;  // + - * / % for operators, ( ) for parentheses
+  int32_t value;
+};
+
 struct Interpreter {
   Script script;
   int32_t position = 0;
@@ -71,6 +85,40 @@ struct Interpreter {
   uint64_t statementBudget = 0;
   // Label log: every label passed or jumped to (lower case).
   std::vector<std::string> labelLog;
+  // One flag per label of the table: already in the label log (spares the search per jump).
+  std::vector<uint8_t> labelLogged;
+  // File log: picture files loaded while filelog is on.
+  std::vector<std::string> fileLog;
+
+  // Null unless the debug window listens.
+  VariableAccessHook variableAccessHook = nullptr;
+  // Depth of nested operands, brackets and parentheses being read.
+  int32_t nesting = 0;
+  // Work areas of the expression reader, used as stacks by nested reads so that reading an
+  // expression allocates nothing once they have grown.
+  std::vector<ExpressionItem> exprItems;
+  std::vector<ExpressionItem> exprPostfix;
+  std::vector<int32_t> exprStack;
+  // Scratch text of the label reader when a label comes from a string.
+  std::string labelScratch;
+
+  // Random generator state (seeded at every engine start).
+  uint32_t randomState = 0;
+  // The result of the last command that reports one, read by getret.
+  int32_t lastResult = 0;
+  std::string lastResultText;
+
+  // Set by the right-click action when it called the rgosub routine from inside a text wait;
+  // return then runs that wait again (waitKind 0 after `@`, 1 after `\`).
+  int32_t waitInterrupted = 0;
+  int32_t waitKind = 0;
+  // rgosub: the right-click routine and the right-click mode (2 = call the routine).
+  std::string rgosubLabel;
+  int32_t rightClickMode = 0;
 };
+
+// Engine start for the interpreter's tables: user commands, arrays, aliases, limits, logs,
+// random seed.
+void InterpreterEngineStart(Engine& engine);
 
 }  // namespace mavelt

@@ -1,14 +1,49 @@
 #include "core/reader.h"
 
+#include <algorithm>
+
 #include "core/engine.h"
 #include "core/error_box.h"
+#include "core/interpreter_messages.h"
 #include "core/messages.h"
+#include "core/name_log.h"
+#include "core/nesting.h"
 
 namespace mavelt {
 
 namespace {
 
-constexpr unsigned char Lower(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
+constexpr unsigned char Lower(unsigned char c) {
+  return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
+}
+constexpr bool IsDigit(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
+
+int HexDigit(unsigned char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+[[noreturn]] void StringTooLong(Engine& engine, std::string_view text) {
+  ReportFatalError(engine, text_sjis::kTitleSyntax,
+                   FormatText(text_sjis::kFmtStringTooLong, {text.substr(0, kMaxStringValue)}));
+}
+
+// The two operands behind a file-log or label-log condition: the first when the condition
+// holds, else the second; the other one is read and dropped.
+void AppendChosenOperand(Engine& engine, std::string& out, bool first) {
+  std::string dropped;
+  if (first) {
+    AppendStringOperand(engine, out);
+    AppendStringOperand(engine, dropped);
+  } else {
+    AppendStringOperand(engine, dropped);
+    AppendStringOperand(engine, out);
+  }
+}
 
 }  // namespace
 
@@ -18,6 +53,11 @@ void SkipBlanks(Engine& engine) {
   while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
 }
 
+unsigned char PeekByte(Engine& engine) {
+  SkipBlanks(engine);
+  return static_cast<unsigned char>(engine.interp.script.data()[engine.interp.position]);
+}
+
 std::string_view ReadWord(Engine& engine) {
   SkipBlanks(engine);
   const char* s = engine.interp.script.data();
@@ -25,7 +65,7 @@ std::string_view ReadWord(Engine& engine) {
   int n = 0;
   for (;;) {
     unsigned char c = Lower(static_cast<unsigned char>(s[pos]));
-    bool ok = (c >= 'a' && c <= 'z') || c == '_' || (n > 0 && c >= '0' && c <= '9');
+    bool ok = (c >= 'a' && c <= 'z') || c == '_' || (n > 0 && IsDigit(c));
     if (!ok) break;
     engine.word[n++] = static_cast<char>(c);
     ++pos;
@@ -41,71 +81,272 @@ std::string_view ReadWord(Engine& engine) {
   return std::string_view(engine.word, n);
 }
 
-std::string ReadLabel(Engine& engine) {
-  SkipBlanks(engine);
-  Interpreter& in = engine.interp;
-  if (in.script.at(in.position) != '*') {
-    ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoLabel);
+void ReadComma(Engine& engine) {
+  if (PeekByte(engine) != ',') {
+    ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNeedComma);
   }
-  ++in.position;
-  return std::string(ReadWord(engine));
+  ++engine.interp.position;
+  SkipBlanks(engine);
+}
+
+bool ReadOptionalComma(Engine& engine) {
+  if (PeekByte(engine) != ',') return false;
+  ++engine.interp.position;
+  SkipBlanks(engine);
+  return true;
 }
 
 int32_t ReadNumericOperand(Engine& engine) {
-  SkipBlanks(engine);
   Interpreter& in = engine.interp;
+  const char* s = in.script.data();
   int32_t& pos = in.position;
-  unsigned char c = in.script.at(pos);
+  while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
+  unsigned char c = static_cast<unsigned char>(s[pos]);
+  if (IsDigit(c) || c == '-') {
+    bool negative = c == '-';
+    if (negative) ++pos;
+    int32_t start = pos;
+    uint32_t value = 0;
+    while (IsDigit(static_cast<unsigned char>(s[pos]))) {
+      if (pos - start >= kMaxNumberDigits) {
+        ReportFatalError(engine, text_sjis::kTitleSyntax,
+                         FormatText(text_sjis::kFmtNumberTooLong,
+                                    {std::string_view(s + start, pos - start + 1)}));
+      }
+      value = value * 10u + static_cast<uint32_t>(s[pos] - '0');
+      ++pos;
+    }
+    while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
+    return static_cast<int32_t>(negative ? 0u - value : value);
+  }
   if (c == '%') {
     ++pos;
-    int32_t n = ReadNumericOperand(engine);
+    NestingGuard guard(engine);
+    int32_t n = ReadVariableNumber(engine);
     SkipBlanks(engine);
-    return n >= 0 && n < kVariableCount ? engine.vars.numeric[n] : 0;
+    int32_t value = engine.vars.numeric[n];
+    if (in.variableAccessHook) {
+      in.variableAccessHook(engine, FormatText(text_sjis::kFmtDebugNumeric, {n, value}));
+    }
+    return value;
   }
-  bool negative = false;
-  if (c == '-') {
-    negative = true;
+  if (c == '?') {
+    ++pos;
+    NestingGuard guard(engine);
+    ArrayReference ref = ReadArrayReference(engine, ArrayMode::Element);
+    int32_t value = ArrayElement(engine, ref);
+    if (in.variableAccessHook) {
+      in.variableAccessHook(engine, FormatText(text_sjis::kFmtDebugArray, {ref.number, value}));
+    }
+    return value;
+  }
+  if (c == '[') {
+    ++pos;
+    NestingGuard guard(engine);
+    int32_t value = ReadNumber(engine);
+    if (s[pos] != ']') {
+      ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgBadNumberNotation);
+    }
+    ++pos;
+    if (in.variableAccessHook) {
+      in.variableAccessHook(engine, FormatText(text_sjis::kFmtDebugBracket, {value}));
+    }
+    return value;
+  }
+  std::string_view word = ReadWord(engine);
+  const int32_t* alias = engine.vars.numAliases.Find(word);
+  if (!alias) ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoNumber);
+  if (in.variableAccessHook) {
+    in.variableAccessHook(engine, FormatText(text_sjis::kFmtDebugAlias, {word, *alias}));
+  }
+  return *alias;
+}
+
+int32_t ReadVariableNumber(Engine& engine) {
+  int32_t n = ReadNumericOperand(engine);
+  if (n < 0 || n >= kVariableCount) {
+    ReportFatalError(engine, text_sjis::kTitleError, FormatText(text_sjis::kFmtVariableRange, {n}));
+  }
+  return n;
+}
+
+void AppendStringOperand(Engine& engine, std::string& out) {
+  Interpreter& in = engine.interp;
+  const char* s = in.script.data();
+  int32_t& pos = in.position;
+  while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
+  unsigned char c = static_cast<unsigned char>(s[pos]);
+  if (c == '"') {
+    int32_t start = ++pos;
+    for (;;) {
+      unsigned char b = static_cast<unsigned char>(s[pos]);
+      if (b == '"') break;
+      // A literal cut by the end of the script is as unterminated as one cut by a line feed.
+      if (b == '\n' || b == '\0') {
+        ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNewlineInString);
+      }
+      if (pos - start + 1 >= kMaxStringValue)
+        StringTooLong(engine, std::string_view(s + start, pos - start + 1));
+      ++pos;
+    }
+    out.append(s + start, pos - start);
+    ++pos;
+    SkipBlanks(engine);
+    return;
+  }
+  if (c == '$') {
+    ++pos;
+    NestingGuard guard(engine);
+    int32_t n = ReadVariableNumber(engine);
+    SkipBlanks(engine);
+    const std::string& value = engine.vars.strings[n];
+    if (in.variableAccessHook) {
+      in.variableAccessHook(engine, FormatText(text_sjis::kFmtDebugString, {n, value}));
+    }
+    out += value;
+    return;
+  }
+  if (c == '(') {
+    ++pos;
+    NestingGuard guard(engine);
+    std::string name;
+    AppendStringOperand(engine, name);
+    if (s[pos] != ')')
+      ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgFileCondition);
+    ++pos;
+    AppendChosenOperand(engine, out, NameLogContains(in.fileLog, name));
+    return;
+  }
+  if (c == '[') {
+    ++pos;
+    NestingGuard guard(engine);
+    std::string label(ReadLabelView(engine));
+    if (s[pos] != ']')
+      ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgLabelCondition);
+    ++pos;
+    AppendChosenOperand(engine, out, NameLogContains(in.labelLog, label));
+    return;
+  }
+  std::string_view word = ReadWord(engine);
+  const std::string* alias = engine.vars.strAliases.Find(word);
+  if (!alias) ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoString);
+  out += *alias;
+}
+
+void ReadStringInto(Engine& engine, std::string& out) {
+  out.clear();
+  const char* s = engine.interp.script.data();
+  int32_t& pos = engine.interp.position;
+  for (;;) {
+    AppendStringOperand(engine, out);
+    if (out.size() > static_cast<size_t>(kMaxStringValue)) StringTooLong(engine, out);
+    if (s[pos] != '+') return;
     ++pos;
   }
-  uint32_t value = 0;
-  int digits = 0;
-  while (in.script.at(pos) >= '0' && in.script.at(pos) <= '9') {
-    value = value * 10u + (in.script.at(pos) - '0');
-    ++pos;
-    ++digits;
-  }
-  if (digits == 0) ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoNumber);
-  SkipBlanks(engine);
-  int32_t v = static_cast<int32_t>(value);
-  return negative ? static_cast<int32_t>(0u - value) : v;
 }
 
 std::string ReadStringExpression(Engine& engine) {
   std::string out;
-  Interpreter& in = engine.interp;
-  int32_t& pos = in.position;
-  for (;;) {
-    SkipBlanks(engine);
-    unsigned char c = in.script.at(pos);
-    if (c == '$') {
-      ++pos;
-      int32_t n = ReadNumericOperand(engine);
-      if (n >= 0 && n < kVariableCount) out += engine.vars.strings[n];
-    } else if (c == '"') {
-      ++pos;
-      while (in.script.at(pos) != '"' && in.script.at(pos) != '\n' && in.script.at(pos) != 0) {
-        out += static_cast<char>(in.script.at(pos++));
-      }
-      if (in.script.at(pos) != '"') ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoString);
-      ++pos;
-    } else {
-      ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoString);
-    }
-    SkipBlanks(engine);
-    if (in.script.at(pos) != '+') break;
-    ++pos;
-  }
+  ReadStringInto(engine, out);
   return out;
+}
+
+std::string_view ReadLabelView(Engine& engine) {
+  Interpreter& in = engine.interp;
+  unsigned char c = PeekByte(engine);
+  if (c == '$' || c == '"') {
+    std::string value;
+    ReadStringInto(engine, value);
+    if (value.empty() || value[0] != '*') {
+      ReportFatalError(engine, text_sjis::kTitleRuntime, text_sjis::kMsgLabelNotStar);
+    }
+    in.labelScratch.assign(value, 1);
+    return in.labelScratch;
+  }
+  if (c != '*') ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoLabel);
+  ++in.position;
+  return ReadWord(engine);
+}
+
+std::string ReadLabel(Engine& engine) {
+  return std::string(ReadLabelView(engine));
+}
+
+uint32_t ReadColor(Engine& engine) {
+  Interpreter& in = engine.interp;
+  const char* s = in.script.data();
+  std::string text;
+  const char* digits = nullptr;
+  if (s[in.position] == '#') {
+    digits = s + in.position + 1;
+  } else {
+    ReadStringInto(engine, text);
+    text.resize(std::max<size_t>(text.size(), 7), '\0');
+    digits = text.data() + 1;
+  }
+  uint32_t value = 0;
+  for (int i = 0; i < 6; ++i) {
+    int d = HexDigit(static_cast<unsigned char>(digits[i]));
+    if (d < 0) {
+      ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgBadColour);
+    }
+    value = value << 4 | static_cast<uint32_t>(d);
+  }
+  if (text.empty()) in.position += 7;
+  return value;
+}
+
+ArrayReference ReadArrayReference(Engine& engine, ArrayMode mode) {
+  Interpreter& in = engine.interp;
+  const char* s = in.script.data();
+  int32_t& pos = in.position;
+  ArrayReference ref;
+  ref.number = ReadNumericOperand(engine);
+  SkipBlanks(engine);
+  while (s[pos] == '[') {
+    ++pos;
+    int32_t index = ReadNumber(engine);
+    SkipBlanks(engine);
+    if (s[pos] != ']')
+      ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgBadArrayNotation);
+    ++pos;
+    if (ref.count == kMaxArrayDimensions + 1) {
+      if (mode == ArrayMode::Declare) {
+        ReportFatalError(engine, text_sjis::kTitleError,
+                         FormatText(text_sjis::kFmtTooManyDimensions, {kMaxArrayDimensions}));
+      }
+      ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgBadSubscripts);
+    }
+    ref.indices[ref.count++] = index;
+  }
+  if (mode == ArrayMode::Declare) return ref;
+  auto found = engine.vars.arrayIndex.find(ref.number);
+  const ArrayRecord* array =
+      found == engine.vars.arrayIndex.end() ? nullptr : &engine.vars.arrays[found->second];
+  int32_t expected =
+      array ? static_cast<int32_t>(array->highest.size()) - (mode == ArrayMode::Row ? 1 : 0) : -1;
+  if (!array || ref.count != expected) {
+    ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgBadSubscripts);
+  }
+  int64_t offset = 0;
+  for (int32_t k = 0; k < ref.count; ++k) {
+    int32_t highest = array->highest[k];
+    int32_t index = ref.indices[k];
+    // A negative index is refused like one above the range.
+    if (index > highest || index < 0) {
+      ReportFatalError(engine, text_sjis::kTitleError,
+                       FormatText(text_sjis::kFmtSubscriptRange, {k + 1, highest, index}));
+    }
+    offset = offset * (int64_t{highest} + 1) + index;
+  }
+  if (mode == ArrayMode::Row) offset *= int64_t{array->highest.back()} + 1;
+  ref.record = found->second;
+  ref.offset = static_cast<int32_t>(offset);
+  return ref;
+}
+
+int32_t& ArrayElement(Engine& engine, const ArrayReference& ref) {
+  return engine.vars.arrays[ref.record].elements[ref.offset];
 }
 
 }  // namespace mavelt

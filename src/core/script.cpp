@@ -37,14 +37,6 @@ uint32_t LabelHash(std::string_view name) {
   return h;
 }
 
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // Decimal conversion as the C library's: blanks, a sign, digits up to the first other byte.
 int32_t LeadingDecimal(const std::string& s, size_t offset) {
   if (offset >= s.size()) return 0;
@@ -99,7 +91,9 @@ ScriptHeader ReadScriptHeader(const Script& script, int current_first_global) {
   ScriptHeader h;
   h.firstGlobal = current_first_global;
   const std::string& b = script.buffer;
-  auto starts = [&](std::string_view prefix, size_t at = 0) { return b.compare(at, prefix.size(), prefix) == 0; };
+  auto starts = [&](std::string_view prefix, size_t at = 0) {
+    return b.compare(at, prefix.size(), prefix) == 0;
+  };
   if (starts(";mode800")) {
     h.screenWidth = 800, h.screenHeight = 600, h.modeMatched = true;
   } else if (starts(";mode400")) {
@@ -134,15 +128,25 @@ FileLine PositionToFileLine(const Script& script, int32_t position) {
   return {file, line};
 }
 
-int32_t FindLabel(const Script& script, std::string_view name) {
-  if (script.labelIndex.empty()) return -1;
-  std::string lower = Lower(name);
+int32_t FindLabelIndex(const Script& script, std::string_view name) {
+  if (script.labelIndex.empty() || name.size() > static_cast<size_t>(kMaxWordLength)) return -1;
+  // Lowered into a local buffer: a jump allocates nothing.
+  char lower[kMaxWordLength];
+  for (size_t i = 0; i < name.size(); ++i) {
+    char c = name[i];
+    lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  std::string_view key(lower, name.size());
   size_t mask = script.labelIndex.size() - 1;
-  for (size_t i = LabelHash(lower) & mask; script.labelIndex[i] >= 0; i = (i + 1) & mask) {
-    const Label& label = script.labels[script.labelIndex[i]];
-    if (label.name == lower) return label.position;
+  for (size_t i = LabelHash(key) & mask; script.labelIndex[i] >= 0; i = (i + 1) & mask) {
+    if (script.labels[script.labelIndex[i]].name == key) return script.labelIndex[i];
   }
   return -1;
+}
+
+int32_t FindLabel(const Script& script, std::string_view name) {
+  int32_t index = FindLabelIndex(script, name);
+  return index < 0 ? -1 : script.labels[index].position;
 }
 
 void LoadScript(Engine& engine) {
@@ -180,11 +184,13 @@ void BuildLabelTable(Engine& engine) {
     size_t i = LabelHash(name) & (kIndexSize - 1);
     for (; script.labelIndex[i] >= 0; i = (i + 1) & (kIndexSize - 1)) {
       if (script.labels[script.labelIndex[i]].name == name) {
-        ReportFatalError(engine, text_sjis::kTitleError, FormatText(text_sjis::kFmtLabelTwice, {name}));
+        ReportFatalError(engine, text_sjis::kTitleError,
+                         FormatText(text_sjis::kFmtLabelTwice, {name}));
       }
     }
     if (script.labels.size() >= static_cast<size_t>(kMaxLabels)) {
-      ReportFatalError(engine, text_sjis::kTitleError, FormatText(text_sjis::kFmtTooManyLabels, {kMaxLabels}));
+      ReportFatalError(engine, text_sjis::kTitleError,
+                       FormatText(text_sjis::kFmtTooManyLabels, {kMaxLabels}));
     }
     if (b[pos] == '\n') ++pos;
     script.labelIndex[i] = static_cast<int32_t>(script.labels.size());

@@ -32,7 +32,9 @@ struct Script {
 
   const char* data() const { return buffer.c_str(); }
   unsigned char at(int32_t pos) const {
-    return pos >= 0 && pos < static_cast<int32_t>(buffer.size()) ? static_cast<unsigned char>(buffer[pos]) : 0;
+    return pos >= 0 && pos < static_cast<int32_t>(buffer.size())
+               ? static_cast<unsigned char>(buffer[pos])
+               : 0;
   }
 };
 
@@ -66,5 +68,7 @@ void LoadScript(Engine& engine);
 void BuildLabelTable(Engine& engine);
 // Position of the first label of that name (any case), or -1.
 int32_t FindLabel(const Script& script, std::string_view name);
+// Index in script.labels of the first label of that name (any case), or -1.
+int32_t FindLabelIndex(const Script& script, std::string_view name);
 
 }  // namespace mavelt

@@ -46,8 +46,8 @@ std::string LockPath(Engine& engine) {
   std::string key = engine.platform.files->SaveDir();
   if (realpath(key.c_str(), resolved)) key = resolved;
   char name[64];
-  std::snprintf(name, sizeof(name), "/mavelt-MutexDesu2-%u-%016zx.lock", static_cast<unsigned>(getuid()),
-                std::hash<std::string>{}(key));
+  std::snprintf(name, sizeof(name), "/mavelt-MutexDesu2-%u-%016zx.lock",
+                static_cast<unsigned>(getuid()), std::hash<std::string>{}(key));
   return dir + name;
 }
 
@@ -75,8 +75,7 @@ void ReleaseInstanceLock(Engine& engine) {
 void EngineStart(Engine& engine) {
   Interpreter& in = engine.interp;
   engine.platform.files->ForgetListings();
-  in.userCommands.clear();
-  in.labelLog.clear();
+  InterpreterEngineStart(engine);
   engine.window.leftClicked = engine.window.rightClicked = 0;
   engine.window.resetRequest = 0;
   in.rmenuResetPending = 0;
@@ -143,7 +142,8 @@ int RunProgram(Engine& engine) {
   } catch (const FatalError&) {
     engine.outcome.exit = RunOutcome::Exit::Error;
   } catch (const StopRun& stop) {
-    engine.outcome.exit = stop.reason == StopRun::Reason::Idle ? RunOutcome::Exit::Idle : RunOutcome::Exit::Timeout;
+    engine.outcome.exit =
+        stop.reason == StopRun::Reason::Idle ? RunOutcome::Exit::Idle : RunOutcome::Exit::Timeout;
     // The host stopped the run: end as a closed window would, so that persistent files are
     // written as they would be on a real close.
     try {

@@ -469,6 +469,8 @@ constexpr VocabularyWord kVocabulary[] = {
 
 }  // namespace
 
-std::span<const VocabularyWord> Vocabulary() { return kVocabulary; }
+std::span<const VocabularyWord> Vocabulary() {
+  return kVocabulary;
+}
 
 }  // namespace mavelt

@@ -4,6 +4,8 @@
 
 namespace mavelt {
 
-std::span<const CommandEntry> DebugCommands() { return {}; }
+std::span<const CommandEntry> DebugCommands() {
+  return {};
+}
 
 }  // namespace mavelt

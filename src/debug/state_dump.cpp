@@ -66,8 +66,9 @@ std::string DumpStateJson(Engine& engine) {
   j += ExitName(o.exit);
   j += "\",\n  \"error\": ";
   if (o.exit == RunOutcome::Exit::Error) {
-    j += "{\"title\": " + JsonString(SjisToUtf8(o.errorTitle)) + ", \"message\": " +
-         JsonString(SjisToUtf8(o.errorMessage)) + ", \"text\": " + JsonString(SjisToUtf8(o.errorText)) + "}";
+    j += "{\"title\": " + JsonString(SjisToUtf8(o.errorTitle)) +
+         ", \"message\": " + JsonString(SjisToUtf8(o.errorMessage)) +
+         ", \"text\": " + JsonString(SjisToUtf8(o.errorText)) + "}";
   } else {
     j += "null";
   }
@@ -97,7 +98,8 @@ std::string DumpStateJson(Engine& engine) {
   }
   const Surface& s = engine.graphics.screenSurface;
   j += "],\n  \"screen\": \"" + Sha256Hex(s.pixels.data(), s.pixels.size()) + "\"";
-  j += ",\n  \"screen_width\": " + std::to_string(s.width) + ", \"screen_height\": " + std::to_string(s.height);
+  j += ",\n  \"screen_width\": " + std::to_string(s.width) +
+       ", \"screen_height\": " + std::to_string(s.height);
   j += "\n}\n";
   return j;
 }

@@ -46,6 +46,8 @@ std::string SjisToUtf8(std::string_view sjis) {
   return Convert(sjis, "UTF-8", "CP932", "\xEF\xBF\xBD");
 }
 
-std::string Utf8ToSjis(std::string_view utf8) { return Convert(utf8, "CP932", "UTF-8", "?"); }
+std::string Utf8ToSjis(std::string_view utf8) {
+  return Convert(utf8, "CP932", "UTF-8", "?");
+}
 
 }  // namespace mavelt

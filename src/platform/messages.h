@@ -41,10 +41,15 @@ struct Message {
 };
 
 constexpr int32_t PackPoint(int x, int y) {
-  return static_cast<int32_t>((static_cast<uint32_t>(y) << 16) | (static_cast<uint32_t>(x) & 0xFFFF));
+  return static_cast<int32_t>((static_cast<uint32_t>(y) << 16) |
+                              (static_cast<uint32_t>(x) & 0xFFFF));
 }
-constexpr int PointX(int32_t lParam) { return static_cast<int16_t>(lParam & 0xFFFF); }
-constexpr int PointY(int32_t lParam) { return static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF); }
+constexpr int PointX(int32_t lParam) {
+  return static_cast<int16_t>(lParam & 0xFFFF);
+}
+constexpr int PointY(int32_t lParam) {
+  return static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
+}
 
 // Virtual key codes, numbered as the classic ones (letters and digits are their ASCII codes).
 namespace vk {

@@ -4,6 +4,8 @@
 
 namespace mavelt {
 
-std::span<const CommandEntry> PluginCommands() { return {}; }
+std::span<const CommandEntry> PluginCommands() {
+  return {};
+}
 
 }  // namespace mavelt

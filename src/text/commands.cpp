@@ -1,9 +1,40 @@
-// The command table of this folder: the words whose handlers live here.
+// The command table of the text engine.
 
 #include "core/dispatcher.h"
+#include "core/engine.h"
+#include "core/reader.h"
+#include "text/click_wait.h"
+#include "text/text_commands.h"
 
 namespace mavelt {
 
-std::span<const CommandEntry> TextCommands() { return {}; }
+namespace {
+
+void CmdClick(Engine& engine) {
+  ClickWait(engine);
+}
+void CmdWait(Engine& engine) {
+  TimedWait(engine, ReadNumber(engine), false);
+}
+void CmdDelay(Engine& engine) {
+  TimedWait(engine, ReadNumber(engine), true);
+}
+
+constexpr CommandEntry kTextCommands[] = {
+    {"click", CmdClick},
+    {"wait", CmdWait},
+    {"delay", CmdDelay},
+    {"linepage", CmdLinepage},
+    {"linepage2", CmdLinepage2},
+    {"pagetag", CmdPagetag},
+    {"pretextgosub", CmdPretextgosub},
+    {"gettag", CmdGettag},
+};
+
+}  // namespace
+
+std::span<const CommandEntry> TextCommands() {
+  return kTextCommands;
+}
 
 }  // namespace mavelt

@@ -21,6 +21,11 @@ struct TextState {
   int32_t textMode = 0;
   int32_t eraseWindow = 0;
   std::string pageTag;
+  // Auto mode: milliseconds from the start of a wait, or per character when negative.
+  int32_t autoModeTime = 1000;
+  int32_t autoClickTime = 0;
+  // Two-byte cells of the last display-text statement.
+  int32_t lastTextCells = 0;
   // Every text handed to the writer, in order (Shift-JIS).
   std::vector<std::string> written;
 };

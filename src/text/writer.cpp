@@ -1,9 +1,30 @@
 #include "core/engine.h"
+#include "platform/encoding.h"
+#include "text/click_wait.h"
 #include "text/text_state.h"
 
 namespace mavelt {
 
-void WriteText(Engine& engine, const std::string& text) { engine.text.written.push_back(text); }
+// Records the text and makes its waits: `@` waits for a click, `\\` for a click and then clears
+// the page before the next text.
+void WriteText(Engine& engine, const std::string& text) {
+  engine.text.written.push_back(text);
+  bool braces = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (IsSjisLead(c)) {
+      ++i;
+      continue;
+    }
+    if (c == '{' || c == '}') braces = c == '{';
+    if (braces) continue;
+    if (c == '@') ClickWait(engine);
+    if (c == '\\') {
+      ClickWait(engine);
+      engine.text.pageClearPending = 1;
+    }
+  }
+}
 
 void DeferredPageClear(Engine& engine) {
   engine.text.pageClearPending = 0;

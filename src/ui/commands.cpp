@@ -4,6 +4,8 @@
 
 namespace mavelt {
 
-std::span<const CommandEntry> UiCommands() { return {}; }
+std::span<const CommandEntry> UiCommands() {
+  return {};
+}
 
 }  // namespace mavelt

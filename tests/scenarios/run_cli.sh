@@ -1,1 +1,74 @@
-exit 0
+#!/usr/bin/env bash
+# The headless command line as game authors use it: exit codes, the dump, snapshots.
+set -u
+mavelt="$1"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+# game NAME: a game folder under $work with 0.txt from stdin.
+game() {
+  mkdir -p "$work/$1"
+  cat > "$work/$1/0.txt"
+}
+
+# PNG width and height from the IHDR chunk.
+png_size() {
+  od -An -tu1 -j16 -N8 "$1" | awk '{ printf "%dx%d\n", $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8 }'
+}
+
+printf '*define\ngame\n*start\nend\n' | game minimal
+"$mavelt" --headless --dump "$work/minimal.json" "$work/minimal"
+code=$?
+[ "$code" -eq 0 ] || fail "minimal game exits $code"
+grep -q '"exit": "end"' "$work/minimal.json" || fail "minimal dump lacks exit end"
+grep -q '"error": null' "$work/minimal.json" || fail "minimal dump has an error"
+
+printf '*define\ngame\n*start\n' | game badword
+printf ';first\n;second\nfrobnicate\n' > "$work/badword/1.txt"
+"$mavelt" --headless --dump "$work/badword.json" "$work/badword"
+code=$?
+[ "$code" -eq 1 ] || fail "unknown word exits $code"
+grep -q '"title": "構文エラー"' "$work/badword.json" || fail "unknown word title"
+grep -q '"message": "不正な命令\\"frobnicate\\"です。"' "$work/badword.json" || fail "unknown word message"
+grep -q '1.txt line:3\\n\\n|;first\\n|;second\\n>frobnicate' "$work/badword.json" || fail "unknown word text"
+
+printf ';mode800\n*define\ngame\n*start\nend\n' | game mode800
+"$mavelt" --headless --snapshot "end:$work/m800.png" --snapshot "100:$work/m800-100.png" "$work/mode800" ||
+  fail "mode800 run"
+[ "$(png_size "$work/m800.png")" = "800x600" ] || fail "mode800 end snapshot is $(png_size "$work/m800.png")"
+[ "$(png_size "$work/m800-100.png")" = "800x600" ] || fail "mode800 timed snapshot"
+
+printf ';MODE800\n*define\ngame\n*start\nend\n' | game upper
+"$mavelt" --headless --snapshot "end:$work/upper.png" "$work/upper" || fail "upper-case header run"
+[ "$(png_size "$work/upper.png")" = "640x480" ] || fail ";MODE800 is not a header"
+
+# Waiting with no input left ends as idle; a time limit ends as timeout.
+printf '*define\ngame\n*start\n*loop\ndefinereset\n' | game loop
+"$mavelt" --headless --until-ms 3000 --dump "$work/loop.json" "$work/loop"
+grep -q '"exit": "timeout"' "$work/loop.json" || fail "time limit is not a timeout"
+grep -q '"time_ms": 3000' "$work/loop.json" || fail "time limit time"
+
+# The bundled demo plays to its end with a few clicks.
+demo="$(cd "$(dirname "$0")/../../demo" && pwd)"
+printf '1000 click 1 1\n2000 click 1 1\n3000 click 1 1\n4000 click 1 1\n' > "$work/demo.txt"
+"$mavelt" --headless --input "$work/demo.txt" --save-dir "$work" --dump "$work/demo.json" "$demo"
+grep -q '"exit": "end"' "$work/demo.json" || fail "the demo does not play to its end"
+
+# Bad command lines are refused with exit code 2.
+"$mavelt" --headless --until-ms x "$work/minimal" 2>/dev/null
+[ $? -eq 2 ] || fail "bad --until-ms accepted"
+printf '0 wobble\n' > "$work/bad-input.txt"
+"$mavelt" --headless --input "$work/bad-input.txt" "$work/minimal" 2>/dev/null
+[ $? -eq 2 ] || fail "bad input event accepted"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all command-line checks passed"

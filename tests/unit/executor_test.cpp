@@ -1,7 +1,11 @@
-// The executor, the loader and the dispatcher, run on small games.
+// The executor, the loader, the dispatcher and the error box, run on small games.
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "core/script.h"
+#include "core/startup.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -12,6 +16,223 @@ TEST(Executor, MinimalGameEnds) {
   g.Script("", "end\n");
   EXPECT_EQ(g.Run(), 0);
   EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+}
+
+TEST(Executor, UnknownWordBoxNamesFileLineAndContext) {
+  TestGame g;
+  // Execution runs on from 0.txt's start label into 1.txt's text.
+  g.Write("0.txt", "*define\ngame\n*start\n");
+  g.Write("1.txt", "; first\n; second\nfrobnicate 1,2\n");
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::Error);
+  EXPECT_EQ(g.errorTitle(), "構文エラー");
+  EXPECT_EQ(g.errorMessage(), "不正な命令\"frobnicate\"です。");
+  EXPECT_EQ(g.errorText(),
+            "不正な命令\"frobnicate\"です。\n\n1.txt line:3\n\n|; first\n|; second\n>frobnicate ");
+}
+
+TEST(Executor, ContextShowsTwoLinesBeforeAfterBars) {
+  TestGame g;
+  g.Write("0.txt", "*define\ngame\n*start\n;a\n;b\n;c\nbadword\n");
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.errorText(), "不正な命令\"badword\"です。\n\n0.txt line:7\n\n|;b\n|;c\n>badword");
+}
+
+// Each failure of loading, labels and statements ends in its own box.
+struct FailureCase {
+  const char* name;
+  std::string script;  // 0.txt
+  const char* title;
+  const char* message;
+};
+
+class ExecutorFailures : public ::testing::TestWithParam<FailureCase> {};
+
+TEST_P(ExecutorFailures, EndsInItsBox) {
+  const FailureCase& c = GetParam();
+  TestGame g;
+  g.Write("0.txt", Sjis(c.script));
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.errorTitle(), c.title);
+  EXPECT_EQ(g.errorMessage(), c.message);
+}
+
+const std::string kLongWord(255, 'a');
+const std::string kLongScript = "*define\ngame\n*start\n" + kLongWord + "\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, ExecutorFailures,
+    ::testing::Values(
+        FailureCase{"NoDefine", "*start\nend\n", "ラベルエラー", "ラベル*defineは存在しません"},
+        FailureCase{"NoStart", "*define\ngame\n", "ラベルエラー", "ラベル*startは存在しません"},
+        FailureCase{"LabelTwice", "*define\ngame\n*start\n*Start\nend\n", "エラー",
+                    "ラベル*startの多重定義です。"},
+        FailureCase{"TextInDefine", "*define\nあいう\ngame\n*start\nend\n", "定義ブロックエラー",
+                    "*defineブロックには、表示文はおけません。"},
+        FailureCase{"GameWordInDefine", "*define\nprint 1\ngame\n*start\nend\n", "構文エラー",
+                    "不正な命令\"print\"です。"},
+        FailureCase{"DefineWordInGame", "*define\ngame\n*start\nnumalias a,1\n", "構文エラー",
+                    "不正な命令\"numalias\"です。"},
+        FailureCase{"EndOfScript", "*define\ngame\n*start\n", "スクリプトエラー",
+                    "ファイルの終端に達しました。"},
+        FailureCase{"NulReached", std::string("*define\ngame\n*start\n\0end\n", 22),
+                    "スクリプトエラー", "ファイルの終端に達しました。"},
+        FailureCase{"UnderscoreKeepsName", "*define\ngame\n*start\n_nosuch\n", "構文エラー",
+                    "不正な命令\"_nosuch\"です。"},
+        FailureCase{"NotYetBuilt", "*define\ngame\n*start\nbtnwait %0\n", "命令エラー",
+                    "命令\"btnwait\"はまだ実装されていません。"}),
+    [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+TEST(Executor, WordOf255CharactersIsTooLong) {
+  TestGame g;
+  g.Write("0.txt", kLongScript);
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.errorTitle(), "命令エラー");
+  EXPECT_EQ(g.errorMessage(), "長すぎるトークンです:" + kLongWord);
+}
+
+TEST(Executor, WordOf254CharactersIsReadWhole) {
+  TestGame g;
+  std::string word(254, 'b');
+  g.Write("0.txt", "*define\ngame\n*start\n" + word + "\n");
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.errorMessage(), "不正な命令\"" + word + "\"です。");
+}
+
+TEST(Executor, ErrorAtFirstByteOfThirdFileIsLineOne) {
+  TestGame g;
+  g.Write("1.txt", "*define\ngame\n*start\n");
+  g.Write("3.txt", "oops\n");
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_NE(g.errorText().find("3.txt line:1\n"), std::string::npos) << g.errorText();
+}
+
+TEST(Executor, StatementsFollowCommandsLabelsAndColons) {
+  TestGame g;
+  // A label line runs what follows it; game and end follow a colon or a blank.
+  g.Write("0.txt", "*define:game\n*start end\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+}
+
+TEST(Executor, UpperCaseWordsAreCommands) {
+  TestGame g;
+  g.Write("0.txt", "*DEFINE\nGame\n*Start\nEND\n");
+  EXPECT_EQ(g.Run(), 0);
+}
+
+TEST(Executor, DisplayTextIsCollectedPerLine) {
+  TestGame g;
+  g.Script("", "あいう@\n「abc」 ;not a comment\n\tえお\nend\n");
+  EXPECT_EQ(g.Run("1000 click 1 1\n"), 0);
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"あいう@", "「abc」 ;not a comment", "えお"}));
+}
+
+TEST(Executor, DisplayTextWithNumbersInFullWidth) {
+  TestGame g;
+  g.Script("", "値は%0です\nend\n");
+  EXPECT_EQ(g.Run(), 0);
+  ASSERT_EQ(g.Written().size(), 1u);
+  EXPECT_EQ(g.Written()[0], "値は０です");
+}
+
+TEST(Executor, VoiceShortcutInGamePhaseOnly) {
+  TestGame g;
+  // versionstr is definition-only: in the game phase it is the voice shortcut v + "ersionstr".
+  g.Script("", "versionstr\n");
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.errorTitle(), "命令エラー");
+  EXPECT_EQ(g.errorMessage(), "命令\"versionstr\"はまだ実装されていません。");
+}
+
+TEST(Executor, DefineresetReadsTheScriptAgain) {
+  TestGame g;
+  g.Write("0.txt", "*define\ngame\n*start\n*first\ndefinereset\n");
+  HeadlessOptions options;
+  Files files(g.dir());
+  HeadlessPlatform host(files, options);
+  Engine engine(host.platform());
+  EngineStart(engine);
+  EXPECT_GE(FindLabel(engine.interp.script, "first"), 0);
+  g.Write("0.txt", "*define\ngame\n*start\n*second\nend\n");
+  engine.interp.restartRequest = 1;
+  EngineStart(engine);
+  EXPECT_LT(FindLabel(engine.interp.script, "first"), 0);
+  EXPECT_GE(FindLabel(engine.interp.script, "second"), 0);
+}
+
+TEST(Executor, DefineresetRestartsTheEngine) {
+  TestGame g;
+  g.Script("", "definereset\n");
+  Engine* engine = nullptr;
+  (void)engine;
+  HeadlessOptions options;
+  options.untilMs = 5000;  // each engine start waits 500 ms before the game begins
+  EXPECT_EQ(g.Run("", options), 0);
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::Timeout);
+}
+
+}  // namespace
+}  // namespace mavelt::test
+
+namespace mavelt::test {
+namespace {
+
+TEST(DisplayText, NumbersInFullWidthUnlessAfterAnInlineCommand) {
+  TestGame g;
+  g.Script("", "mov %0,-120\n値%0、!s%0。\nend\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"値－１２０、!s%0。"}));
+}
+
+TEST(DisplayText, EnglishLinesArePaddedToEvenLength) {
+  TestGame g;
+  g.Script("english\n", ">abc\n[xy\n>ok@\nend\n");
+  EXPECT_EQ(g.Run("1000 click 1 1\n"), 0);
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"abc ", "xy", "ok@"}));
+}
+
+TEST(DisplayText, PagetagJoinsLinesPaddedToTheWindowWidth) {
+  TestGame g;
+  g.Script("pagetag\n", "あい\nう@\nend\n");
+  EXPECT_EQ(g.Run("1000 click 1 1\n"), 0);
+  std::string pad;
+  for (int i = 0; i < 21; ++i) pad += "　";
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"あい" + pad + "う@"}));
+}
+
+TEST(DisplayText, TextTagsRunTheirRoutineBeforeTheText) {
+  TestGame g;
+  g.Script("pretextgosub *tag\n",
+           "[名前/5]こんにちは\n「やあ」\nend\n"
+           "*tag\ngettag $0,%1\nmov $2,$2+\"<\"+$0+\">\"\nreturn\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"こんにちは", "「やあ」"}));
+  EXPECT_EQ(g.Str(2), "<名前><>");
+  EXPECT_EQ(g.Num(1), 0);  // the untagged line's gettag gives 0
+}
+
+TEST(DisplayText, ZenkakkoBracketsAreTextTags) {
+  TestGame g;
+  g.Script("zenkakko\npretextgosub *tag\n", "【太郎】はい\nend\n*tag\ngettag $0\nreturn\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Str(0), "太郎");
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"はい"}));
+}
+
+TEST(DisplayText, LinepageEndsEveryLineWithAPageWait) {
+  TestGame g;
+  g.Script("linepage\n", "一行目\n二行目\nend\n");
+  EXPECT_EQ(g.Run("1000 click 1 1\n2000 click 1 1\n"), 0);
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"一行目\\", "二行目\\"}));
+}
+
+TEST(Dispatcher, UserCommandsComeBeforeBuiltinsAndUnderscoreSkipsThem) {
+  TestGame g;
+  g.Script("defsub mov\n", "mov %0,5\n_mov %1,7\nend\n*mov\ngetparam %2,%3\nadd %2,100\nreturn\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Num(0), 0);
+  EXPECT_EQ(g.Num(1), 7);
 }
 
 }  // namespace

@@ -11,8 +11,12 @@
 
 namespace mavelt::test {
 
-std::string Sjis(const std::string& utf8) { return Utf8ToSjis(utf8); }
-std::string Utf8(const std::string& sjis) { return SjisToUtf8(sjis); }
+std::string Sjis(const std::string& utf8) {
+  return Utf8ToSjis(utf8);
+}
+std::string Utf8(const std::string& sjis) {
+  return SjisToUtf8(sjis);
+}
 
 TestGame::TestGame() {
   char pattern[] = "/tmp/mavelt-test-XXXXXX";

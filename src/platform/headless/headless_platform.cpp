@@ -20,7 +20,8 @@ bool Matches(const Message& m, Msg first, Msg last) {
 
 }  // namespace
 
-HeadlessPlatform::HeadlessPlatform(Files& files, HeadlessOptions options) : options_(std::move(options)) {
+HeadlessPlatform::HeadlessPlatform(Files& files, HeadlessOptions options)
+    : options_(std::move(options)) {
   platform_.clock = this;
   platform_.host = this;
   platform_.display = this;
@@ -61,7 +62,8 @@ void HeadlessPlatform::AdvanceTo(uint64_t t) {
   now_ = t;
   if (timerOn_ && now_ >= nextTick_) {
     // Timer messages coalesce: at most one waits in the queue.
-    bool queued = std::any_of(queue_.begin(), queue_.end(), [](const Message& m) { return m.msg == Msg::Timer; });
+    bool queued = std::any_of(queue_.begin(), queue_.end(),
+                              [](const Message& m) { return m.msg == Msg::Timer; });
     if (!queued) queue_.push_back({Msg::Timer, kMainTimerId, 0});
     nextTick_ = now_ - (now_ - nextTick_) % timerPeriod_ + timerPeriod_;
   }
@@ -117,7 +119,8 @@ void HeadlessPlatform::DeliverEvent(const InputEvent& e) {
       at(Msg::LButtonUp);
       break;
     case K::Wheel:
-      queue_.push_back({Msg::MouseWheel, static_cast<uint32_t>(e.value) << 16, PackPoint(cursorX_, cursorY_)});
+      queue_.push_back(
+          {Msg::MouseWheel, static_cast<uint32_t>(e.value) << 16, PackPoint(cursorX_, cursorY_)});
       break;
     case K::Key:
     case K::KeyDown: {
@@ -155,7 +158,9 @@ bool HeadlessPlatform::InputLeft() const {
   return false;
 }
 
-void HeadlessPlatform::SleepMs(int ms) { AdvanceTo(now_ + static_cast<uint64_t>(std::max(ms, 0))); }
+void HeadlessPlatform::SleepMs(int ms) {
+  AdvanceTo(now_ + static_cast<uint64_t>(std::max(ms, 0)));
+}
 
 void HeadlessPlatform::Post(const Message& message) {
   if (!destroyed_) queue_.push_back(message);
@@ -223,9 +228,11 @@ std::optional<InputEvent> HeadlessPlatform::TakeAnswer() {
   return std::nullopt;
 }
 
-MessageBoxResult HeadlessPlatform::MessageBox(std::string_view text_sjis, std::string_view title_sjis,
+MessageBoxResult HeadlessPlatform::MessageBox(std::string_view text_sjis,
+                                              std::string_view title_sjis,
                                               MessageBoxButtons buttons, MessageBoxIcon icon) {
-  MessageBoxResult result = buttons == MessageBoxButtons::YesNo ? MessageBoxResult::Yes : MessageBoxResult::Ok;
+  MessageBoxResult result =
+      buttons == MessageBoxButtons::YesNo ? MessageBoxResult::Yes : MessageBoxResult::Ok;
   if (auto answer = TakeAnswer()) {
     const std::string& a = answer->text;
     bool positive = !(a == "no" || a == "cancel");
@@ -239,7 +246,8 @@ MessageBoxResult HeadlessPlatform::MessageBox(std::string_view text_sjis, std::s
   return result;
 }
 
-std::optional<std::string> HeadlessPlatform::InputText(std::string_view prompt_sjis, std::string_view title_sjis,
+std::optional<std::string> HeadlessPlatform::InputText(std::string_view prompt_sjis,
+                                                       std::string_view title_sjis,
                                                        std::string_view initial_sjis) {
   std::optional<std::string> result = std::string(initial_sjis);
   if (auto answer = TakeAnswer()) {

@@ -24,8 +24,10 @@ bool ParseInt(std::string_view s, int& out) {
 }
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -47,16 +49,35 @@ int VirtualKeyFromName(std::string_view name) {
     int key;
   };
   static constexpr Named kNames[] = {
-      {"return", vk::kReturn},   {"enter", vk::kReturn},        {"space", vk::kSpace},
-      {"escape", vk::kEscape},   {"esc", vk::kEscape},          {"backspace", vk::kBack},
-      {"tab", vk::kTab},         {"left ctrl", vk::kControl},   {"right ctrl", vk::kControl},
-      {"ctrl", vk::kControl},    {"left shift", vk::kShift},    {"right shift", vk::kShift},
-      {"shift", vk::kShift},     {"left alt", vk::kMenu},       {"right alt", vk::kMenu},
-      {"alt", vk::kMenu},        {"up", vk::kUp},               {"down", vk::kDown},
-      {"left", vk::kLeft},       {"right", vk::kRight},         {"page up", vk::kPrior},
-      {"pageup", vk::kPrior},    {"page down", vk::kNext},      {"pagedown", vk::kNext},
-      {"home", vk::kHome},       {"end", vk::kEnd},             {"insert", vk::kInsert},
-      {"delete", vk::kDelete},   {"pause", vk::kPause},
+      {"return", vk::kReturn},
+      {"enter", vk::kReturn},
+      {"space", vk::kSpace},
+      {"escape", vk::kEscape},
+      {"esc", vk::kEscape},
+      {"backspace", vk::kBack},
+      {"tab", vk::kTab},
+      {"left ctrl", vk::kControl},
+      {"right ctrl", vk::kControl},
+      {"ctrl", vk::kControl},
+      {"left shift", vk::kShift},
+      {"right shift", vk::kShift},
+      {"shift", vk::kShift},
+      {"left alt", vk::kMenu},
+      {"right alt", vk::kMenu},
+      {"alt", vk::kMenu},
+      {"up", vk::kUp},
+      {"down", vk::kDown},
+      {"left", vk::kLeft},
+      {"right", vk::kRight},
+      {"page up", vk::kPrior},
+      {"pageup", vk::kPrior},
+      {"page down", vk::kNext},
+      {"pagedown", vk::kNext},
+      {"home", vk::kHome},
+      {"end", vk::kEnd},
+      {"insert", vk::kInsert},
+      {"delete", vk::kDelete},
+      {"pause", vk::kPause},
   };
   for (const Named& k : kNames) {
     if (n == k.name) return k.key;
@@ -84,7 +105,8 @@ int CharacterOfKey(int key) {
   return 0;
 }
 
-bool ParseInputScript(std::string_view source, std::vector<InputEvent>& events, std::string& error) {
+bool ParseInputScript(std::string_view source, std::vector<InputEvent>& events,
+                      std::string& error) {
   events.clear();
   int lineNumber = 0;
   size_t start = 0;
@@ -113,9 +135,11 @@ bool ParseInputScript(std::string_view source, std::vector<InputEvent>& events, 
     };
     using K = InputEvent::Kind;
     if (verb == "click" || verb == "rclick" || verb == "move" || verb == "down" || verb == "up") {
-      e.kind = verb == "click" ? K::Click : verb == "rclick" ? K::RightClick : verb == "move" ? K::Move
-                                          : verb == "down"    ? K::Down
-                                                              : K::Up;
+      e.kind = verb == "click"    ? K::Click
+               : verb == "rclick" ? K::RightClick
+               : verb == "move"   ? K::Move
+               : verb == "down"   ? K::Down
+                                  : K::Up;
       if (!point()) return fail("expected X Y");
     } else if (verb == "wheel") {
       e.kind = K::Wheel;

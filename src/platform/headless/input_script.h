@@ -10,7 +10,21 @@
 namespace mavelt {
 
 struct InputEvent {
-  enum class Kind { Click, RightClick, Move, Down, Up, Wheel, Key, KeyDown, KeyUp, Char, Menu, Answer, Close };
+  enum class Kind {
+    Click,
+    RightClick,
+    Move,
+    Down,
+    Up,
+    Wheel,
+    Key,
+    KeyDown,
+    KeyUp,
+    Char,
+    Menu,
+    Answer,
+    Close
+  };
   uint32_t timeMs = 0;
   Kind kind = Kind::Click;
   int x = 0;

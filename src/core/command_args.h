@@ -1,0 +1,26 @@
+#pragma once
+
+// Argument helpers shared by the command handlers: the variable kinds that a command tests for
+// by their first byte.
+
+#include <cstdint>
+#include <string_view>
+
+namespace mavelt {
+
+struct Engine;
+
+// `%` and a variable number; any other first byte is the error box with the title and the
+// message FormatText(format, {word}) (built only then).
+int32_t ReadNumericVariable(Engine& engine, std::string_view title, std::string_view format,
+                            std::string_view word = {});
+// `$` and a variable number, with the error box as above.
+int32_t ReadStringVariable(Engine& engine, std::string_view title, std::string_view format,
+                           std::string_view word = {});
+// `%` and a variable number read as a whole expression (date, time, getversion).
+int32_t ReadNumericVariableExpression(Engine& engine, std::string_view title,
+                                      std::string_view format, std::string_view word);
+// Stores a number into a numeric variable and applies the value limits.
+void StoreLimited(Engine& engine, int32_t variable, int32_t value);
+
+}  // namespace mavelt

@@ -1,0 +1,202 @@
+// The number reader: an expression is cut into items, the items are put into postfix order by
+// a two-level grouping, and the postfix list is evaluated on a stack. The three work areas live
+// in the interpreter and are used as stacks by nested reads, so nothing is allocated per call.
+
+#include "core/expression.h"
+
+#include <climits>
+
+#include "core/engine.h"
+#include "core/error_box.h"
+#include "core/interpreter_messages.h"
+#include "core/messages.h"
+#include "core/nesting.h"
+#include "core/reader.h"
+
+namespace mavelt {
+
+namespace {
+
+using Item = ExpressionItem;
+using Kind = ExpressionItem::Kind;
+
+[[noreturn]] void BadExpression(Engine& engine) {
+  ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgBadExpression);
+}
+
+bool IsModBoundary(unsigned char c) {
+  return c == ' ' || c == '\t' || c == '\n';
+}
+
+// Appends the items [begin, end) in postfix order: `*`, `/` and mod bind before `+` and `-`,
+// each level groups from the left, a parenthesised group is grouped on its own.
+void Group(Engine& engine, size_t begin, size_t end) {
+  const std::vector<Item>& items = engine.interp.exprItems;
+  std::vector<Item>& out = engine.interp.exprPostfix;
+  char pendingAdd = 0;
+  char pendingMul = 0;
+  for (size_t i = begin; i < end; ++i) {
+    const Item item = items[i];
+    if (item.kind == Kind::Number) {
+      out.push_back(item);
+      if (pendingMul) out.push_back({Kind::Operator, pendingMul, 0});
+    } else if (item.kind == Kind::Operator) {
+      if (item.op == '+' || item.op == '-') {
+        if (pendingAdd) out.push_back({Kind::Operator, pendingAdd, 0});
+        pendingAdd = item.op;
+        pendingMul = 0;
+      } else {
+        pendingMul = item.op;
+      }
+    } else {
+      if (item.op == ')') BadExpression(engine);
+      size_t close = i + 1;
+      for (int level = 1; close < end; ++close) {
+        if (items[close].kind != Kind::Parenthesis) continue;
+        level += items[close].op == '(' ? 1 : -1;
+        if (level == 0) break;
+      }
+      if (close >= end) {
+        ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgBadParentheses);
+      }
+      Group(engine, i + 1, close);
+      if (pendingMul) out.push_back({Kind::Operator, pendingMul, 0});
+      i = close;
+    }
+  }
+  if (pendingAdd) out.push_back({Kind::Operator, pendingAdd, 0});
+}
+
+int32_t Evaluate(Engine& engine, size_t begin) {
+  std::vector<Item>& postfix = engine.interp.exprPostfix;
+  std::vector<int32_t>& stack = engine.interp.exprStack;
+  const size_t base = stack.size();
+  for (size_t i = begin; i < postfix.size(); ++i) {
+    const Item& item = postfix[i];
+    if (item.kind == Kind::Number) {
+      stack.push_back(item.value);
+      continue;
+    }
+    if (stack.size() - base < 2) BadExpression(engine);
+    int32_t b = stack.back();
+    stack.pop_back();
+    int32_t& a = stack.back();
+    switch (item.op) {
+      case '+':
+        a = WrappingAdd(a, b);
+        break;
+      case '-':
+        a = WrappingSub(a, b);
+        break;
+      case '*':
+        a = WrappingMul(a, b);
+        break;
+      case '/':
+        a = CheckedDiv(engine, a, b);
+        break;
+      default:
+        a = CheckedMod(engine, a, b);
+        break;
+    }
+  }
+  if (stack.size() - base != 1) BadExpression(engine);
+  int32_t result = stack.back();
+  stack.resize(base);
+  return result;
+}
+
+}  // namespace
+
+int32_t WrappingAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+int32_t WrappingSub(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
+}
+int32_t WrappingMul(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+int32_t CheckedDiv(Engine& engine, int32_t a, int32_t b) {
+  if (b == 0) ReportFatalError(engine, text_sjis::kTitleDivideByZero, text_sjis::kMsgDivideByZero);
+  if (a == INT32_MIN && b == -1) {
+    ReportFatalError(engine, text_sjis::kTitleDivideByZero, text_sjis::kMsgDivideOverflow);
+  }
+  return a / b;
+}
+
+int32_t CheckedMod(Engine& engine, int32_t a, int32_t b) {
+  if (b == 0)
+    ReportFatalError(engine, text_sjis::kTitleDivideByZero, text_sjis::kMsgRemainderByZero);
+  if (b == -1) return 0;  // also for the most negative number, whose quotient would overflow
+  return a % b;
+}
+
+int32_t ReadNumber(Engine& engine) {
+  Interpreter& in = engine.interp;
+  NestingGuard guard(engine);
+  const char* s = in.script.data();
+  int32_t& pos = in.position;
+  std::vector<Item>& items = in.exprItems;
+  const size_t base = items.size();
+  int depth = 0;
+  bool operand = false;
+  for (;;) {
+    while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
+    unsigned char c = static_cast<unsigned char>(s[pos]);
+    if (c == '\0') break;
+    if (c == '(' || c == ')') {
+      depth += c == '(' ? 1 : -1;
+      if (depth > kMaxNestingDepth) {
+        ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgNestingTooDeep);
+      }
+      items.push_back({Kind::Parenthesis, static_cast<char>(c), 0});
+      ++pos;
+      continue;
+    }
+    if (c == '*' || c == '+' || c == '/' || (c == '-' && operand)) {
+      if (!operand) BadExpression(engine);
+      items.push_back({Kind::Operator, static_cast<char>(c), 0});
+      operand = false;
+      ++pos;
+      continue;
+    }
+    if (c == '-') {
+      // A sign is zero minus the operand, with the precedence of subtraction.
+      items.push_back({Kind::Number, 0, 0});
+      items.push_back({Kind::Operator, '-', 0});
+      ++pos;
+      continue;
+    }
+    if ((c | 0x20) == 'm' && (s[pos + 1] | 0x20) == 'o' && (s[pos + 2] | 0x20) == 'd' &&
+        IsModBoundary(static_cast<unsigned char>(s[pos + 3]))) {
+      if (!operand) BadExpression(engine);
+      items.push_back({Kind::Operator, '%', 0});
+      operand = false;
+      pos += 4;
+      continue;
+    }
+    if (operand) {
+      if (depth != 0)
+        ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgBadParentheses);
+      break;
+    }
+    int32_t value = ReadNumericOperand(engine);
+    items.push_back({Kind::Number, 0, value});
+    operand = true;
+  }
+  // The common case: a single operand.
+  if (items.size() == base + 1 && items[base].kind == Kind::Number) {
+    int32_t value = items[base].value;
+    items.resize(base);
+    return value;
+  }
+  const size_t postfixBase = in.exprPostfix.size();
+  Group(engine, base, items.size());
+  int32_t result = Evaluate(engine, postfixBase);
+  in.exprPostfix.resize(postfixBase);
+  items.resize(base);
+  return result;
+}
+
+}  // namespace mavelt

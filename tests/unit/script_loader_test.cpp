@@ -1,0 +1,193 @@
+// Loading the script buffer, its header, the file end table and the label table.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/script.h"
+#include "core/startup.h"
+#include "test_game.h"
+
+namespace mavelt::test {
+namespace {
+
+Script Load(TestGame& g) {
+  Files files(g.dir());
+  Script s;
+  LoadScriptFrom(files, s);
+  return s;
+}
+
+std::string Scramble(const std::string& text, uint8_t key) {
+  std::string out = text;
+  for (char& c : out) c = static_cast<char>(static_cast<uint8_t>(c) ^ key);
+  return out;
+}
+
+TEST(ScriptLoader, FilesOneAndThreeLayOutWithTheirLineFeeds) {
+  TestGame g;
+  g.Write("1.txt", "ab");
+  g.Write("3.txt", "cd\n");
+  Script s = Load(g);
+  std::string expected = "\nab\n\ncd\n\n" + std::string(96, '\n');
+  EXPECT_EQ(s.buffer, expected);
+  EXPECT_EQ(s.length, static_cast<int32_t>(expected.size()));
+  EXPECT_EQ(s.fileEnds[0], 0);
+  EXPECT_EQ(s.fileEnds[1], 3);
+  EXPECT_EQ(s.fileEnds[2], 4);
+  EXPECT_EQ(s.fileEnds[3], 8);
+  EXPECT_TRUE(s.textSource);
+  // The first byte of 3.txt's text is file 3, line 1; the byte behind its first line feed line 2.
+  EXPECT_EQ(PositionToFileLine(s, 5).file, 3);
+  EXPECT_EQ(PositionToFileLine(s, 5).line, 1);
+  EXPECT_EQ(PositionToFileLine(s, 8).line, 2);
+}
+
+TEST(ScriptLoader, TextModeReadingFoldsCrLfAndStopsAtCtrlZ) {
+  TestGame g;
+  g.Write("0.txt",
+          "a\r\nb\rc\x1a"
+          "ignored");
+  Script s = Load(g);
+  EXPECT_EQ(s.buffer.substr(0, 7), "a\nb\rc\n\n");
+}
+
+TEST(ScriptLoader, PlainNumberIsReadBeforeLeadingZeroName) {
+  TestGame g;
+  g.Write("0.txt", "zero");
+  g.Write("5.txt", "five");
+  g.Write("05.txt", "oh-five");
+  g.Write("06.txt", "oh-six");
+  Script s = Load(g);
+  EXPECT_NE(s.buffer.find("five"), std::string::npos);
+  EXPECT_EQ(s.buffer.find("oh-five"), std::string::npos);
+  EXPECT_NE(s.buffer.find("oh-six"), std::string::npos);
+}
+
+TEST(ScriptLoader, SourceChoiceOrder) {
+  {
+    TestGame g;  // text files win over a scrambled file
+    g.Write("0.txt", "text");
+    g.Write("mvscene.dat", Scramble("dat", kSceneDatKey));
+    EXPECT_EQ(Load(g).buffer.substr(0, 4), "text");
+  }
+  {
+    TestGame g;  // zat before dat, with its own key, carriage returns kept
+    g.Write("mvscene.zat", Scramble("zat\r\n", kSceneZatKey));
+    g.Write("mvscene.dat", Scramble("dat", kSceneDatKey));
+    Script s = Load(g);
+    EXPECT_EQ(s.buffer, "zat\r\n\n");
+    EXPECT_FALSE(s.textSource);
+    EXPECT_EQ(s.fileEnds[98], 0);
+    EXPECT_EQ(s.fileEnds[99], kLastFileEndSentinel);
+    EXPECT_EQ(PositionToFileLine(s, 0).file, 0);
+    EXPECT_EQ(PositionToFileLine(s, 4).file, 99);
+  }
+  {
+    TestGame g;
+    g.Write("mvscene.dat", Scramble("dat", kSceneDatKey));
+    EXPECT_EQ(Load(g).buffer, "dat\n");
+  }
+  {
+    TestGame g;  // nothing at all: only the appended line feeds
+    EXPECT_EQ(Load(g).buffer, std::string(100, '\n'));
+  }
+}
+
+struct HeaderCase {
+  const char* firstLine;
+  int width;
+  int height;
+  int firstGlobal;
+};
+
+class ScriptHeaders : public ::testing::TestWithParam<HeaderCase> {};
+
+TEST_P(ScriptHeaders, GiveScreenAndBorder) {
+  const HeaderCase& c = GetParam();
+  Script s;
+  s.buffer = std::string(c.firstLine) + "\n";
+  ScriptHeader h = ReadScriptHeader(s, kDefaultFirstGlobal);
+  EXPECT_EQ(h.screenWidth, c.width) << c.firstLine;
+  EXPECT_EQ(h.screenHeight, c.height) << c.firstLine;
+  EXPECT_EQ(h.firstGlobal, c.firstGlobal) << c.firstLine;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptHeaders,
+    ::testing::Values(HeaderCase{";mode800", 800, 600, 200}, HeaderCase{";mode400", 400, 300, 200},
+                      HeaderCase{";mode320", 320, 240, 200}, HeaderCase{";MODE800", 640, 480, 200},
+                      HeaderCase{"; mode800", 640, 480, 200},
+                      HeaderCase{";mode800,value500", 800, 600, 500},
+                      HeaderCase{";value300", 640, 480, 300},
+                      HeaderCase{";value -12x", 640, 480, -12}, HeaderCase{";valuex", 640, 480, 0},
+                      HeaderCase{",value500", 640, 480, 200},
+                      HeaderCase{";mode640,value500", 640, 480, 200}));
+
+TEST(ScriptLoader, LabelsAreFoundInAnyCaseAtTheirPositions) {
+  TestGame g;
+  g.Write("0.txt", "*define\ngame\n*START\n  *lbl mov %0,1\nx *notalabel\n\t*tabbed\n");
+  Files files(g.dir());
+  HeadlessPlatform host(files, {});
+  Engine engine(host.platform());
+  LoadScript(engine);
+  BuildLabelTable(engine);
+  const Script& s = engine.interp.script;
+  EXPECT_EQ(FindLabel(s, "start"), static_cast<int32_t>(s.buffer.find("  *lbl")));
+  EXPECT_EQ(FindLabel(s, "Start"), FindLabel(s, "start"));
+  EXPECT_EQ(FindLabel(s, "lbl"), static_cast<int32_t>(s.buffer.find("mov")));
+  EXPECT_EQ(FindLabel(s, "notalabel"), -1);
+  EXPECT_GE(FindLabel(s, "tabbed"), 0);
+  EXPECT_EQ(FindLabel(s, "missing"), -1);
+}
+
+TEST(ScriptLoader, ModeHeaderSizesTheScreen) {
+  TestGame g;
+  g.Write("0.txt", ";mode800\n*define\ngame\n*start\nend\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.engine().graphics.screenSurface.width, 800);
+  EXPECT_EQ(g.engine().graphics.screenSurface.height, 600);
+  EXPECT_EQ(g.host().frameWidth(), 800);
+}
+
+TEST(ScriptLoader, FullLabelTableIsAnError) {
+  TestGame g;
+  std::string script = "*define\ngame\n*start\nend\n";
+  for (int i = 0; i < kMaxLabels; ++i) script += "*l" + std::to_string(i) + "\n";
+  g.Write("0.txt", script);
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.errorTitle(), "エラー");
+}
+
+TEST(Startup, SecondInstanceOfTheSameGameIsRefused) {
+  TestGame g;
+  g.Script("", "end\n");
+  Files files(g.dir());
+  HeadlessPlatform host(files, {});
+  Engine first(host.platform());
+  ASSERT_TRUE(AcquireInstanceLock(first));
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.errorTitle(), "起動エラー");
+  EXPECT_EQ(g.errorMessage(), "同時に二つ実行しないでください");
+  ReleaseInstanceLock(first);
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+}
+
+TEST(Startup, ConfigCdFadeOffComparesTheFirstNineBytes) {
+  struct Case {
+    const char* config;
+    int expected;
+  } cases[] = {
+      {"cdfadeoff\n", 1}, {"x\ncdfadeoffXYZ\n", 1}, {" cdfadeoff\n", 0}, {"cdfadeof\n", 0}};
+  for (const Case& c : cases) {
+    TestGame g;
+    g.Script("", "end\n");
+    g.Write("config.txt", c.config);
+    g.Run();
+    EXPECT_EQ(g.engine().settings.cdFadeOff, c.expected) << c.config;
+  }
+}
+
+}  // namespace
+}  // namespace mavelt::test
