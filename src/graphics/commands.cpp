@@ -1,11 +1,51 @@
 // The command table of this folder: the words whose handlers live here.
 
 #include "core/dispatcher.h"
+#include "core/engine.h"
+#include "core/error_box.h"
+#include "core/messages.h"
+#include "core/reader.h"
+#include "graphics/compose.h"
+#include "graphics/effects.h"
+#include "graphics/graphics_messages.h"
 
 namespace mavelt {
 
+namespace {
+
+constexpr int32_t kHumanzMin = 0;
+constexpr int32_t kHumanzMax = 999;
+
+// `print` effect
+void CmdPrint(Engine& engine) {
+  ReadEffectAndRun(engine);
+}
+
+// `repaint`: the whole scene composed and shown at once.
+void CmdRepaint(Engine& engine) {
+  ComposeScreen(engine, nullptr);
+  RunEffect(engine, kEffectInstant, 0, {}, nullptr);
+}
+
+// `humanz` z: sprites above z are drawn under the standing pictures.
+void CmdHumanz(Engine& engine) {
+  int32_t z = ReadNumber(engine);
+  if (z < kHumanzMin || z > kHumanzMax) {
+    ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgHumanzOutOfRange);
+  }
+  engine.graphics.layers.humanz = z;
+}
+
+constexpr CommandEntry kCommands[] = {
+    {"humanz", CmdHumanz},
+    {"print", CmdPrint},
+    {"repaint", CmdRepaint},
+};
+
+}  // namespace
+
 std::span<const CommandEntry> GraphicsCommands() {
-  return {};
+  return kCommands;
 }
 
 }  // namespace mavelt

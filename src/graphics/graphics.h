@@ -1,20 +1,62 @@
 #pragma once
 
-// Graphics state: the screen-sized surfaces and the layers composed into them.
+// Graphics state: the screen-sized surfaces, the layers composed into them, the dirty
+// rectangle and the effect table; the engine-start and game-reset steps of the graphics parts.
 
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "graphics/image_loader.h"
+#include "graphics/layers.h"
 #include "graphics/surface.h"
 
 namespace mavelt {
 
 struct Engine;
 
-struct Graphics {
-  Surface screenSurface;
+constexpr int32_t kEffectCount = 256;
+constexpr int32_t kEffectUndefined = -1;
+constexpr int32_t kEffectNone = 0;
+constexpr int32_t kEffectInstant = 1;
+
+// One entry of the effect table (`effect` fills numbers 2..255).
+struct EffectDefinition {
+  int32_t type = kEffectUndefined;
+  int32_t duration = 0;
+  std::string mask;
 };
 
-// Engine start: create the screen-sized surfaces for the current screen size.
+// Layers drawn by other parts of the engine at their fixed places in ComposeScreen. Each is
+// called with the area being composed (inclusive) and draws into the compose surface; a hook
+// left null draws nothing.
+struct ComposeHooks {
+  // The text-window layer; it draws nothing while the text window is not shown.
+  void (*drawTextWindow)(Engine& engine, const Rect& area) = nullptr;
+  void (*drawBars)(Engine& engine, const Rect& area) = nullptr;
+  void (*drawNumbers)(Engine& engine, const Rect& area) = nullptr;
+  // A visible sprite whose tag is `*` and a slot number: that layer plug-in's Draw.
+  void (*drawLayerPlugin)(Engine& engine, int32_t slot, const Rect& area) = nullptr;
+};
+
+struct Graphics {
+  Graphics();
+
+  Surface screenSurface;   // what the window shows
+  Surface composeSurface;  // ComposeScreen draws here; effects read it
+  Surface backgroundSurface;
+  Surface workSurface;  // scratch
+  LayerState layers;
+  Rect dirtyRect;  // inclusive; all four 0 means empty
+  std::array<EffectDefinition, kEffectCount> effects;
+  ComposeHooks hooks;
+  ImageLoaderState imageLoader;
+};
+
+// Engine start: the screen-sized surfaces for the current screen size, the standing-picture
+// centres and `underline`.
 void GraphicsEngineStart(Engine& engine);
-// Game reset: clear the surfaces and layers.
+// Game reset: surfaces black, layers emptied, the layer switches a game starts with.
 void GraphicsGameReset(Engine& engine);
 // Copy the screen surface to the window.
 void PresentScreen(Engine& engine);

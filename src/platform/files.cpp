@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 
 #include "platform/encoding.h"
 
@@ -13,17 +14,58 @@ namespace mavelt {
 
 namespace {
 
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
+constexpr unsigned char kUtf8FullWidthLead = 0xEF;
+constexpr unsigned char kFullWidthUpperSecond = 0xBC;  // U+FF21..U+FF3A: EF BC A1..BA
+constexpr unsigned char kFullWidthLowerSecond = 0xBD;  // U+FF41..U+FF5A: EF BD 81..9A
+constexpr unsigned char kFullWidthUpperFirst = 0xA1;
+constexpr unsigned char kFullWidthUpperLast = 0xBA;
+constexpr unsigned char kFullWidthCaseShift = 0xA1 - 0x81;
+constexpr int64_t kNsPerSecond = 1000000000;
+// A listing taken this soon after the folder changed may miss a change made in the same tick of
+// the file system's clock; a miss lists such a folder again.
+constexpr int64_t kUnsureListingNs = kNsPerSecond;
 
 bool IsRegularFile(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The folder's change time in nanoseconds, -1 when it cannot be read.
+int64_t ChangedNs(const std::string& host_dir) {
+  struct stat st;
+  if (stat(host_dir.c_str(), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t extra = 0;
+    if (c >= 0x80) {
+      if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+      } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+      } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+      } else {
+        return false;
+      }
+    }
+    if (extra >= s.size() - i) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+int64_t NowNs() {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * kNsPerSecond + ts.tv_nsec;
 }
 
 }  // namespace
@@ -32,20 +74,56 @@ Files::Files(std::string game_dir, std::string save_dir)
     : game_dir_(game_dir.empty() ? std::string(".") : std::move(game_dir)),
       save_dir_(save_dir.empty() ? game_dir_ : std::move(save_dir)) {}
 
-const Files::Listing& Files::ListingOf(const std::string& host_dir) {
+std::string Files::FoldName(std::string_view utf8) {
+  std::string out(utf8);
+  for (size_t i = 0; i < out.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(out[i]);
+    if (c >= 'A' && c <= 'Z') {
+      out[i] = static_cast<char>(c - 'A' + 'a');
+    } else if (c == kUtf8FullWidthLead && i + 2 < out.size() &&
+               static_cast<unsigned char>(out[i + 1]) == kFullWidthUpperSecond) {
+      unsigned char third = static_cast<unsigned char>(out[i + 2]);
+      if (third >= kFullWidthUpperFirst && third <= kFullWidthUpperLast) {
+        out[i + 1] = static_cast<char>(kFullWidthLowerSecond);
+        out[i + 2] = static_cast<char>(third - kFullWidthCaseShift);
+      }
+      i += 2;
+    }
+  }
+  return out;
+}
+
+Files::Listing& Files::ListingOf(const std::string& host_dir) {
   auto it = listings_.find(host_dir);
   if (it != listings_.end()) return it->second;
-  Listing listing;
+  Listing& listing = listings_[host_dir];
+  listing.changedNs = ChangedNs(host_dir);
+  listing.listedNs = NowNs();
   if (DIR* dir = opendir(host_dir.c_str())) {
     while (dirent* entry = readdir(dir)) {
       std::string name = entry->d_name;
       if (name == "." || name == "..") continue;
-      // Keep the first of names that differ only in case, as a case-blind system would.
-      listing.emplace(LowerAscii(name), name);
+      // Names copied from Japanese systems may be Shift-JIS on disk: match them by their
+      // UTF-8 form. Of names that differ only in case the first listed is kept.
+      std::string key = IsValidUtf8(name) ? FoldName(name) : FoldName(SjisToUtf8(name));
+      listing.names.emplace(std::move(key), name);
     }
     closedir(dir);
   }
-  return listings_.emplace(host_dir, std::move(listing)).first->second;
+  return listing;
+}
+
+const std::string* Files::FindInFolder(const std::string& host_dir, const std::string& part) {
+  std::string key = FoldName(part);
+  Listing* listing = &ListingOf(host_dir);
+  auto hit = listing->names.find(key);
+  if (hit != listing->names.end()) return &hit->second;
+  bool unsure = listing->listedNs - listing->changedNs < kUnsureListingNs;
+  if (!unsure && ChangedNs(host_dir) == listing->changedNs) return nullptr;
+  listings_.erase(host_dir);
+  listing = &ListingOf(host_dir);
+  hit = listing->names.find(key);
+  return hit != listing->names.end() ? &hit->second : nullptr;
 }
 
 std::optional<std::string> Files::Resolve(std::string_view name_sjis) {
@@ -65,10 +143,9 @@ std::optional<std::string> Files::Resolve(std::string_view name_sjis) {
       continue;
     }
     if (part == "..") return std::nullopt;
-    const Listing& listing = ListingOf(path);
-    auto hit = listing.find(LowerAscii(part));
+    const std::string* on_disk = FindInFolder(path, part);
     path += '/';
-    path += hit != listing.end() ? hit->second : part;
+    path += on_disk ? *on_disk : part;
     if (end == name.size()) break;
   }
   if (!IsRegularFile(path)) return std::nullopt;

@@ -33,10 +33,21 @@ class Files {
   // Forget the folder listings (after files changed behind the engine's back).
   void ForgetListings() { listings_.clear(); }
 
+  // The key under which names are matched: ASCII and full-width Latin letters folded to lower
+  // case (UTF-8 in, UTF-8 out), as a case-blind file system compares them.
+  static std::string FoldName(std::string_view utf8);
+
  private:
-  // Lower-cased name -> name on disk, for one folder.
-  using Listing = std::unordered_map<std::string, std::string>;
-  const Listing& ListingOf(const std::string& host_dir);
+  // Folded name -> name on disk, for one folder, with the folder's change time when listed.
+  // A miss re-lists a folder that changed since, so files made during the run are found.
+  struct Listing {
+    std::unordered_map<std::string, std::string> names;
+    int64_t changedNs = -1;
+    int64_t listedNs = 0;
+  };
+  Listing& ListingOf(const std::string& host_dir);
+  // The name on disk of one part of a path in a folder, or nullptr.
+  const std::string* FindInFolder(const std::string& host_dir, const std::string& part);
 
   std::string game_dir_;
   std::string save_dir_;

@@ -1,13 +1,63 @@
 #pragma once
 
-// Resource lookup and persistence state.
+// Resource lookup and persistence state: the archive settings of the definition block, the
+// archive index, the registered archives, the run's temporary folder and the plug-in cache.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "plugins/plugin_loader.h"
+#include "storage/archive.h"
 
 namespace mavelt {
 
 struct Engine;
 
-struct Storage {};
+// One private folder per run for copies taken out of archives; removed with its contents when
+// the run ends (or when this object goes away).
+class TempFolder {
+ public:
+  TempFolder() = default;
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+  ~TempFolder() { Remove(); }
 
+  // Makes the folder under $TMPDIR (or /tmp) if it does not exist yet; false when that fails.
+  bool Create();
+  void Remove();
+  // Host path without a trailing `/`; empty before Create.
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+struct Storage {
+  // Archive settings (tka, tk2, tk3, tkadir, addtkadir); no word clears a flag again.
+  int32_t archiveMode = 0;
+  int32_t leadingBytesFlag1 = 0;        // tk2: one leading byte
+  int32_t leadingBytesFlag2 = 0;        // tk3: two leading bytes
+  std::string archiveFolder;            // Shift-JIS, no trailing `\`; empty: the game folder
+  std::string additionalArchiveFolder;  // empty: none
+  // `arc` registrations, lower case: archive path, `|`, plug-in path.
+  std::vector<std::string> registeredArchives;
+
+  ArchiveIndex archiveIndex;
+  int32_t archiveIndexBuilt = 0;
+
+  TempFolder tempFolder;
+  PluginCache plugins;
+
+  uint32_t LeadingBytes() const {
+    return static_cast<uint32_t>(leadingBytesFlag1 + 2 * leadingBytesFlag2);
+  }
+};
+
+// Program start: makes the temporary folder. Program end: removes it.
+void StorageProgramStart(Engine& engine);
+void StorageProgramEnd(Engine& engine);
+// Game reset: builds the archive index (once per process) when archive mode is on.
 void StorageGameReset(Engine& engine);
 
 }  // namespace mavelt
