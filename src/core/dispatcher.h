@@ -104,5 +104,11 @@ void DispatchCommand(Engine& engine);
 const BuiltinCommand* ResolveBuiltin(Engine& engine);
 // Runs a resolved built-in command exactly as DispatchCommand would.
 void RunBuiltin(Engine& engine, const BuiltinCommand* command);
+// A resolved command whose handler runs straight away in the phase (1 definition, 0 game);
+// otherwise DispatchCommand gives the error box or the voice shortcut.
+inline bool RunsDirectly(const BuiltinCommand* command, int32_t phase) {
+  return command->handler &&
+         (command->phase == Phase::Both || (command->phase == Phase::Define) == (phase == 1));
+}
 
 }  // namespace mavelt

@@ -245,7 +245,12 @@ void RunCommandStatement(Engine& engine) {
     engine.wordHash = entry->hash;
     engine.wordLabelIndex = -1;
     in.position = entry->end;
-    RunBuiltin(engine, entry->command);
+    const BuiltinCommand* command = entry->command;
+    if (!in.rmenuResetPending && RunsDirectly(command, in.phase)) {
+      command->handler(engine);
+    } else {
+      DispatchCommand(engine);
+    }
     return;
   }
   ReadWord(engine);
