@@ -1,6 +1,7 @@
 #include "core/executor.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/engine.h"
@@ -21,9 +22,13 @@ constexpr unsigned char kFullWidthSpace[2] = {0x81, 0x40};
 constexpr unsigned char kBracketOpen[2] = {0x81, 0x79};   // 【
 constexpr unsigned char kBracketClose[2] = {0x81, 0x7A};  // 】
 
-bool IsLetter(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-}
+constexpr std::array<bool, 256> kLetters = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = table[c - 'a' + 'A'] = true;
+  table['_'] = true;
+  return table;
+}();
+bool IsLetter(unsigned char c) { return kLetters[c]; }
 
 // Full-width digits with a full-width minus, leading zeros left out.
 void AppendFullWidthNumber(std::string& out, int32_t value) {

@@ -4,6 +4,7 @@
 
 #include "core/expression.h"
 
+#include <array>
 #include <climits>
 
 #include "core/engine.h"
@@ -42,9 +43,12 @@ bool StartsOperand(const char* s, int32_t pos) {
 }
 
 // After an operand: the byte may be an operator or a parenthesis (m may begin mod).
-bool MayContinue(unsigned char c) {
-  return c == '(' || c == ')' || c == '*' || c == '+' || c == '/' || c == '-' || (c | 0x20) == 'm';
-}
+constexpr std::array<bool, 256> kContinuesExpression = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {'(', ')', '*', '+', '/', '-', 'm', 'M'}) table[c] = true;
+  return table;
+}();
+bool MayContinue(unsigned char c) { return kContinuesExpression[c]; }
 
 // Appends the items [begin, end) in postfix order: `*`, `/` and mod bind before `+` and `-`,
 // each level groups from the left, a parenthesised group is grouped on its own.
