@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/image_loader.h"
 #include "graphics/layers.h"
 #include "graphics/surface.h"
 
@@ -49,6 +50,7 @@ struct Graphics {
   Rect dirtyRect;  // inclusive; all four 0 means empty
   std::array<EffectDefinition, kEffectCount> effects;
   ComposeHooks hooks;
+  ImageLoaderState imageLoader;
 };
 
 // Engine start: the screen-sized surfaces for the current screen size, the standing-picture
