@@ -302,13 +302,17 @@ void BltCell(Engine& engine, Surface& source, Surface& destination, const Rect* 
 }
 
 void MultiplyRun(uint8_t* pixels, size_t count, uint32_t rgb) {
+  const size_t total = count * kBytesPerPixel;
+  const size_t patternBytes = std::min(total, kPatternBytes);
+  // The colour three bytes at a time, then doubled by copies up to the length needed.
   uint8_t pattern[kPatternBytes];
-  for (size_t i = 0; i < kPatternBytes; i += 3) {
-    pattern[i] = static_cast<uint8_t>(rgb);
-    pattern[i + 1] = static_cast<uint8_t>(rgb >> 8);
-    pattern[i + 2] = static_cast<uint8_t>(rgb >> 16);
+  pattern[0] = static_cast<uint8_t>(rgb);
+  pattern[1] = static_cast<uint8_t>(rgb >> 8);
+  pattern[2] = static_cast<uint8_t>(rgb >> 16);
+  for (size_t have = kBytesPerPixel; have < patternBytes; have *= 2) {
+    std::memcpy(pattern + have, pattern, std::min(have, kPatternBytes - have));
   }
-  for (size_t bytes = count * kBytesPerPixel; bytes > 0;) {
+  for (size_t bytes = total; bytes > 0;) {
     size_t n = std::min(bytes, kPatternBytes);
     MultiplyBytes(pixels, pattern, n);
     pixels += n;
