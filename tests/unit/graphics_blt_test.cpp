@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "graphics/blend.h"
 #include "graphics/blt.h"
 #include "graphics_fixture.h"
@@ -308,6 +310,17 @@ TEST(GraphicsBltCell, CellPastTheEndDrawsTheLastCell) {
   Draw(src, dst);
   EXPECT_EQ(src.cell, 1);
   EXPECT_EQ(PixelAt(dst, 0, 0), (Bgr{40, 50, 60}));
+}
+
+TEST(GraphicsBlend, MultiplyRunTintsEveryChannel) {
+  // 300 pixels cross the kernel's internal block of 256 pixels.
+  const size_t count = 300;
+  std::vector<uint8_t> row(count * 3);
+  for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 7 + 3);
+  std::vector<uint8_t> before = row;
+  MultiplyRun(row.data(), count, 0x4080FF);  // red 0x40, green 0x80, blue 0xFF
+  const uint8_t colour[3] = {0xFF, 0x80, 0x40};
+  for (size_t i = 0; i < row.size(); ++i) ASSERT_EQ(row[i], M(before[i], colour[i % 3])) << i;
 }
 
 }  // namespace
