@@ -263,14 +263,15 @@ bool RunStatement(Engine& engine) {
     default:
       break;
   }
-  if (c == '>' && in.modes.english) {
-    RunEnglishLine(engine);
-    return false;
-  }
   if (in.modes.pretextgosub &&
       (c == '[' || (in.modes.zenkakko && c == kBracketOpen[0] &&
                     static_cast<unsigned char>(buf[pos + 1]) == kBracketOpen[1]))) {
     RunTextTag(engine);
+    return false;
+  }
+  // Without pretextgosub a `[` is taken as `>` is: an English line in English mode.
+  if ((c == '>' || c == '[') && in.modes.english) {
+    RunEnglishLine(engine);
     return false;
   }
   if (IsLetter(c)) {

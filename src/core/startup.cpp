@@ -75,6 +75,7 @@ void ReleaseInstanceLock(Engine& engine) {
 void EngineStart(Engine& engine) {
   Interpreter& in = engine.interp;
   engine.platform.files->ForgetListings();
+  LoadSettingsFolder(engine);
   InterpreterEngineStart(engine);
   engine.window.leftClicked = engine.window.rightClicked = 0;
   engine.window.resetRequest = 0;
@@ -84,12 +85,14 @@ void EngineStart(Engine& engine) {
   TextEngineStart(engine);
   LoadScript(engine);
   GraphicsEngineStart(engine);
-  engine.vars.ClearAll();
+  LoadGlobalVariables(engine);
   in.restartRequest = 0;
   BuildLabelTable(engine);
   RunStatements(engine, 1);
   if (engine.window.quitting || in.restartRequest) return;
-  engine.platform.host->ShowWindow();
+  LoadLogs(engine);
+  LoadSettings(engine);
+  ShowMainWindow(engine);
   PresentScreen(engine);
   engine.platform.clock->SleepMs(kShowWindowPauseMs);
   engine.platform.host->StartTimer(kMainTimerId, kMainTimerPeriodMs);

@@ -107,8 +107,11 @@ struct Surface : DibImage {
   DibImage& dib() { return *this; }
   const DibImage& dib() const { return *this; }
 
-  // Frees the picture: the bitmap goes, `premultiplied` and `tag` are cleared.
+  // Frees the picture: the bitmap goes, `premultiplied` and `tag` are cleared. A surface
+  // without a bitmap keeps them, so a decoder filling a freshly reset surface keeps the tag
+  // that is being loaded.
   void Release() {
+    if (pixels.empty()) return;
     Free();
     premultiplied = 0;
     tag.clear();
@@ -116,6 +119,8 @@ struct Surface : DibImage {
   // Release, then every attribute back to its default.
   void Reset() {
     Release();
+    premultiplied = 0;
+    tag.clear();
     animDirection = 1;
     cellCount = 1;
     animStart = 0;

@@ -53,6 +53,7 @@ constexpr int PointY(int32_t lParam) {
 
 // Virtual key codes, numbered as the classic ones (letters and digits are their ASCII codes).
 namespace vk {
+constexpr int kLButton = 0x01, kRButton = 0x02, kMButton = 0x04;
 constexpr int kBack = 0x08, kTab = 0x09, kReturn = 0x0D, kShift = 0x10, kControl = 0x11,
               kMenu = 0x12 /* Alt */, kPause = 0x13, kEscape = 0x1B, kSpace = 0x20, kPrior = 0x21,
               kNext = 0x22, kEnd = 0x23, kHome = 0x24, kLeft = 0x25, kUp = 0x26, kRight = 0x27,

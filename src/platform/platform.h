@@ -45,15 +45,21 @@ class Host {
   // Block until a message is queued or timeout_ms passed (-1: no limit). This is how every wait
   // sleeps without spinning; the headless back end ends the run here when no input is left.
   virtual void WaitMessage(int timeout_ms) = 0;
-  // Asynchronous key state of a virtual key: true while held (and the window has focus).
+  // Asynchronous key state of a virtual key (vk::kLButton and its sisters for the mouse
+  // buttons): true while held and the window has the focus.
   virtual bool KeyDown(int virtual_key) = 0;
   // Pointer position in game pixels, relative to the client area.
   virtual void CursorPos(int& x, int& y) = 0;
   virtual void SetCursorPos(int x, int y) = 0;
   // Window control. Texts are Shift-JIS; back ends convert at their edge.
   virtual void SetCaption(std::string_view caption_sjis) = 0;
+  // The game screen's size in game pixels; the back end may show it larger.
   virtual void SetClientSize(int width, int height) = 0;
-  virtual void SetFullScreen(bool on) = 0;
+  // Full screen covers the desktop without changing the monitor's mode. False when the switch
+  // could not be made (the window stays as it was).
+  virtual bool SetFullScreen(bool on) = 0;
+  // Places the window in window mode with the game screen centred on the desktop.
+  virtual void CenterWindow() = 0;
   virtual void ShowWindow() = 0;
   virtual void Minimize() = 0;
   virtual void StartTimer(uint32_t id, int period_ms) = 0;

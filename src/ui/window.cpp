@@ -5,6 +5,7 @@
 #include "core/error_box.h"
 #include "core/messages.h"
 #include "core/startup.h"
+#include "storage/persistent_data.h"
 #include "ui/menu_commands.h"
 
 namespace mavelt {
@@ -13,8 +14,16 @@ namespace {
 
 constexpr int kSleepFirstMs = 2;
 constexpr int kSleepIdleMs = 5;
-constexpr char kCharEnter = 13;
-constexpr char kCharSpace = ' ';
+constexpr uint32_t kCharEnter = 13;
+constexpr uint32_t kCharSpace = ' ';
+constexpr uint32_t kCharSkip = 'n';
+constexpr uint32_t kCharDebugWindow = 'd';
+// The child edit control of `textfield` reports through command identifier 1.
+constexpr uint32_t kEditControlId = 1;
+// WM_SIZE's "restored" kind.
+constexpr uint32_t kSizeRestored = 0;
+constexpr int kKeyHeld = 0x8000;
+constexpr int32_t kLow16 = 0xFFFF;
 
 void StorePoint(Window& w, const Message& m) {
   w.lastInputA = PointX(m.lParam);
@@ -23,7 +32,7 @@ void StorePoint(Window& w, const Message& m) {
   w.clickY = w.lastInputB;
 }
 
-// Left or right button release.
+// Left or right button release. A release while skip or auto mode is on only ends the mode.
 void ButtonUp(Engine& engine, const Message& m, bool left) {
   Window& w = engine.window;
   if (w.autoMode == 1 || w.skipMode == 1) {
@@ -32,6 +41,7 @@ void ButtonUp(Engine& engine, const Message& m, bool left) {
   }
   if (left) {
     w.leftClicked = 1;
+    // The wave player stops the wave here once it exists; the flag is consumed either way.
     w.waveStopsOnClick = 0;
   } else {
     w.rightClicked = 1;
@@ -44,13 +54,40 @@ void ButtonUp(Engine& engine, const Message& m, bool left) {
   StorePoint(w, m);
 }
 
+// The menu bar comes back in full screen: the pointer reached the top rows or Alt was released.
+void AttachMenuInFullScreen(Engine& engine) {
+  engine.window.menuHidden = 0;
+  ShowMenuBar(engine, true);
+  PresentScreen(engine);
+}
+
+// The custom cursor is forced while the pointer is strictly inside the game screen.
+void ApplyCustomCursor(Engine& engine) {
+  Window& w = engine.window;
+  if (!w.customCursor) return;
+  int x = 0, y = 0;
+  engine.platform.host->CursorPos(x, y);
+  bool inside = x > 0 && y > 0 && x < w.screenWidth && y < w.screenHeight;
+  // Setting a loaded cursor image needs the cursor loader, which the cursor command brings.
+  (void)inside;
+}
+
+// The accelerator table: Alt+Enter gives the full-screen toggle command.
+void TranslateAccelerator(Engine& engine, const Message& m) {
+  if (m.msg == Msg::SysKeyDown && m.wParam == vk::kReturn) {
+    WindowProcedure(engine, {Msg::Command, static_cast<uint32_t>(kCmdToggleFullScreen), 0});
+  }
+}
+
 int Pump(Engine& engine, int sleepBefore, int sleepIfIdle) {
   if (sleepBefore > 0) engine.platform.clock->SleepMs(sleepBefore);
   Message m;
   if (!engine.platform.host->Peek(m, true)) {
+    // Waiting for the next message instead of a plain sleep: input ends the pause at once.
     if (sleepIfIdle > 0) engine.platform.host->WaitMessage(sleepIfIdle);
     return 0;
   }
+  TranslateAccelerator(engine, m);
   WindowProcedure(engine, m);
   return 1;
 }
@@ -59,44 +96,43 @@ int Pump(Engine& engine, int sleepBefore, int sleepIfIdle) {
 
 void WindowProcedure(Engine& engine, const Message& m) {
   Window& w = engine.window;
+  Host& host = *engine.platform.host;
   w.lastMessage = static_cast<int32_t>(m.msg);
+  if (m.msg != Msg::Timer) ApplyCustomCursor(engine);
   switch (m.msg) {
     case Msg::KeyDown:
     case Msg::SysKeyDown:
-      if (w.functionKeysCaptured && m.wParam == vk::kF10) return;
-      if (m.msg == Msg::SysKeyDown && m.wParam == vk::kReturn) {
-        // Alt+Enter: the accelerator.
-        RunMenuCommand(engine, kCmdToggleFullScreen);
-      }
+      // Keys are polled by the waits; only a captured F10 is swallowed here.
       return;
     case Msg::KeyUp:
     case Msg::SysKeyUp:
       if (w.functionKeysCaptured && m.wParam == vk::kF10) return;
       if (m.wParam == vk::kMenu && w.fullScreen == 1 && w.menuHidden == 1 && w.menuDeleted == 0) {
-        w.menuHidden = 0;
-        ShowMenuBar(engine, true);
+        AttachMenuInFullScreen(engine);
       }
       return;
-    case Msg::Char: {
+    case Msg::Char:
       w.skipMode = 0;
       w.lastInputA = static_cast<int32_t>(m.wParam);
-      char c = static_cast<char>(m.wParam);
-      if (c == 'n') engine.platform.host->Post({Msg::Command, kCmdSkipToChoice, 0});
-      if (c == kCharSpace) w.leftClicked = 1;
-      if (c == kCharEnter && !w.enterKeyCaptured) w.leftClicked = 1;
+      if (m.wParam == kCharSkip)
+        host.Post({Msg::Command, static_cast<uint32_t>(kCmdSkipToChoice), 0});
+      if (m.wParam == kCharSpace) w.leftClicked = 1;
+      if (m.wParam == kCharEnter && !w.enterKeyCaptured) w.leftClicked = 1;
+      // 'd' opens the debug window for scripts loaded from numbered text files, once the debug
+      // window exists.
+      (void)kCharDebugWindow;
       return;
-    }
     case Msg::MouseMove: {
-      w.lastInputA = PointX(m.lParam) & 0xFFFF;
-      w.lastInputB = PointY(m.lParam) & 0xFFFF;
+      w.lastInputA = PointX(m.lParam) & kLow16;
+      w.lastInputB = PointY(m.lParam) & kLow16;
       if (w.menuDeleted == 0 && w.fullScreen == 1) {
         int y = PointY(m.lParam);
         if (y < kMenuHotZoneRows && w.menuHidden == 1) {
-          w.menuHidden = 0;
-          ShowMenuBar(engine, true);
+          AttachMenuInFullScreen(engine);
         } else if (y >= kMenuHotZoneRows && w.menuHidden == 0) {
           w.menuHidden = 1;
           ShowMenuBar(engine, false);
+          PresentScreen(engine);
         }
       }
       return;
@@ -115,7 +151,7 @@ void WindowProcedure(Engine& engine, const Message& m) {
       w.lastInputA = static_cast<int16_t>(m.wParam >> 16);
       return;
     case Msg::Command:
-      if (m.wParam == 1) {
+      if (m.wParam == kEditControlId) {
         w.lastInputA = m.lParam;
         return;
       }
@@ -126,6 +162,21 @@ void WindowProcedure(Engine& engine, const Message& m) {
       return;
     case Msg::Paint:
       PresentScreen(engine);
+      return;
+    case Msg::Size: {
+      if (m.wParam != kSizeRestored || w.fullScreen != 1) return;
+      int desktopWidth = 0, desktopHeight = 0;
+      host.DesktopSize(desktopWidth, desktopHeight);
+      if (desktopWidth > w.screenWidth) {
+        // Back from the task bar: enter full screen again.
+        w.fullScreen = 0;
+        host.Post({Msg::Command, static_cast<uint32_t>(kCmdFullScreen), 0});
+      }
+      return;
+    }
+    case Msg::DisplayChange:
+      if (w.displaySwitching == 0 && w.fullScreen == 0 && (m.lParam & kLow16) > w.screenWidth)
+        host.CenterWindow();
       return;
     case Msg::Close:
       CloseSequence(engine);
@@ -149,7 +200,7 @@ int PumpNoSleep(Engine& engine) {
 }
 
 int KeyState(Engine& engine, int virtual_key) {
-  return engine.platform.host->KeyDown(virtual_key) ? 0x8000 : 0;
+  return engine.platform.host->KeyDown(virtual_key) ? kKeyHeld : 0;
 }
 
 bool SkipKeyHeld(Engine& engine) {
@@ -158,20 +209,34 @@ bool SkipKeyHeld(Engine& engine) {
   return !engine.window.ctrlAltSkip || host.KeyDown(vk::kMenu);
 }
 
+void ShowMainWindow(Engine& engine) {
+  Window& w = engine.window;
+  Host& host = *engine.platform.host;
+  host.SetCaption(engine.settings.caption);
+  host.SetClientSize(w.screenWidth, w.screenHeight);
+  if (!w.fullScreen) engine.platform.chrome->SetMenu(w.menuDeleted ? nullptr : &w.hMenu);
+  if (!w.shown && !w.fullScreen) host.CenterWindow();
+  host.ShowWindow();
+  w.shown = true;
+}
+
 void CloseSequence(Engine& engine) {
   Window& w = engine.window;
   Host& host = *engine.platform.host;
   host.StopTimer(kMainTimerId);
-  std::string_view text =
-      engine.settings.englishdialog ? std::string_view("quit?") : text_sjis::kMsgQuitQuestion;
-  std::string_view title =
-      engine.settings.englishdialog ? std::string_view("quit") : text_sjis::kTitleQuit;
-  if (engine.platform.chrome->MessageBox(text, title, MessageBoxButtons::YesNo,
-                                         MessageBoxIcon::Question) != MessageBoxResult::Yes) {
+  w.timerRunning = false;
+  bool english = engine.settings.englishdialog;
+  auto answer = engine.platform.chrome->MessageBox(
+      english ? ui_sjis::kEnglishQuitQuestion : text_sjis::kMsgQuitQuestion,
+      english ? ui_sjis::kEnglishQuitTitle : text_sjis::kTitleQuit, MessageBoxButtons::YesNo,
+      MessageBoxIcon::Question);
+  if (answer != MessageBoxResult::Yes) {
     host.StartTimer(kMainTimerId, kMainTimerPeriodMs);
+    w.timerRunning = true;
     return;
   }
   w.quitting = 1;
+  // The plug-in end routines are called here once plug-ins can be loaded.
   w.autoMode = w.skipMode = w.autoClickOn = 0;
   ReleaseInstanceLock(engine);
   DestroySequence(engine);
@@ -182,12 +247,17 @@ void DestroySequence(Engine& engine) {
   Window& w = engine.window;
   if (w.destroyed) return;
   w.destroyed = true;
-  // Persistent files (global variables, settings, read flags, logs) are written by the
-  // storage code here once it exists.
+  Host& host = *engine.platform.host;
+  host.StopTimer(kMainTimerId);
+  w.timerRunning = false;
+  SavePersistentData(engine);
+  engine.platform.chrome->SetMenu(nullptr);
   StopAllSound(engine);
-  if (w.fullScreen) engine.platform.host->SetFullScreen(false);
-  engine.platform.host->StopTimer(kMainTimerId);
-  engine.platform.host->DestroyWindow();
+  if (w.fullScreen) {
+    host.SetFullScreen(false);
+    w.fullScreen = 0;
+  }
+  host.DestroyWindow();
 }
 
 }  // namespace mavelt

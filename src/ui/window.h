@@ -1,9 +1,13 @@
 #pragma once
 
 // The window record and the input and mode flags that the window procedure sets and the waits
-// read.
+// read, with the window procedure, the three message pumps and the key-state queries.
 
 #include <cstdint>
+#include <string>
+
+#include "ui/menu_model.h"
+#include "ui/ui_texts.h"
 
 namespace mavelt {
 
@@ -11,12 +15,18 @@ struct Engine;
 struct Message;
 
 struct Window {
-  // Window record.
+  Window() { BuildDefaultMenu(hMenu); }
+
+  // Window record. `hMenu` is the menu bar model the platform draws.
+  MenuModel hMenu;
   int32_t fullScreen = 0;
   int32_t lastMessage = 0;
   int32_t lastInputA = 0;
   int32_t lastInputB = 0;
+  // The destroy sequence ran; the window is gone.
   bool destroyed = false;
+  // The window was shown once (size, caption, menu and position set).
+  bool shown = false;
 
   // Input and mode state.
   int32_t leftClicked = 0;
@@ -38,6 +48,9 @@ struct Window {
   int32_t displaySwitching = 0;
   int32_t screenWidth = 640;
   int32_t screenHeight = 480;
+  // Cursor to force inside the client area (0: none). Set by the cursor command once cursor
+  // files can be loaded.
+  int32_t customCursor = 0;
   int32_t functionKeysCaptured = 0;
   int32_t enterKeyCaptured = 0;
   int32_t ctrlAltSkip = 0;
@@ -45,6 +58,9 @@ struct Window {
   int32_t clickTrapVariable = 0;
   int32_t waveStopsOnClick = 0;
   int32_t currentFontItem = 40004;
+  // Texts of the version box (Shift-JIS); the version string setting replaces both.
+  std::string versionLine{ui_sjis::kDefaultVersionLine};
+  std::string versionSecondLine{ui_sjis::kDefaultVersionSecondLine};
   // Timer 1 is running.
   bool timerRunning = false;
 };
@@ -57,10 +73,14 @@ int PumpSleepFirst(Engine& engine);
 int PumpSleepIfIdle(Engine& engine);
 int PumpNoSleep(Engine& engine);
 
-// Asynchronous key state (nonzero while held) and the skip key.
+// Asynchronous key state: 0x8000 while the key is held and the window has the focus, else 0.
 int KeyState(Engine& engine, int virtual_key);
+// Ctrl (with Alt too under `ctrlAltSkip`) is held while the window has the focus.
 bool SkipKeyHeld(Engine& engine);
 
+// Engine start's last step: gives the window the game's size, caption and menu bar, centres it
+// and shows it.
+void ShowMainWindow(Engine& engine);
 // Close sequence (confirmation, then the destroy sequence) and destroy sequence.
 void CloseSequence(Engine& engine);
 void DestroySequence(Engine& engine);

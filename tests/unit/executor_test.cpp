@@ -174,3 +174,66 @@ TEST(Executor, DefineresetRestartsTheEngine) {
 
 }  // namespace
 }  // namespace mavelt::test
+
+namespace mavelt::test {
+namespace {
+
+TEST(DisplayText, NumbersInFullWidthUnlessAfterAnInlineCommand) {
+  TestGame g;
+  g.Script("", "mov %0,-120\n値%0、!s%0。\nend\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"値－１２０、!s%0。"}));
+}
+
+TEST(DisplayText, EnglishLinesArePaddedToEvenLength) {
+  TestGame g;
+  g.Script("english\n", ">abc\n[xy\n>ok@\nend\n");
+  EXPECT_EQ(g.Run("1000 click 1 1\n"), 0);
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"abc ", "xy", "ok@"}));
+}
+
+TEST(DisplayText, PagetagJoinsLinesPaddedToTheWindowWidth) {
+  TestGame g;
+  g.Script("pagetag\n", "あい\nう@\nend\n");
+  EXPECT_EQ(g.Run("1000 click 1 1\n"), 0);
+  std::string pad;
+  for (int i = 0; i < 21; ++i) pad += "　";
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"あい" + pad + "う@"}));
+}
+
+TEST(DisplayText, TextTagsRunTheirRoutineBeforeTheText) {
+  TestGame g;
+  g.Script("pretextgosub *tag\n",
+           "[名前/5]こんにちは\n「やあ」\nend\n"
+           "*tag\ngettag $0,%1\nmov $2,$2+\"<\"+$0+\">\"\nreturn\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"こんにちは", "「やあ」"}));
+  EXPECT_EQ(g.Str(2), "<名前><>");
+  EXPECT_EQ(g.Num(1), 0);  // the untagged line's gettag gives 0
+}
+
+TEST(DisplayText, ZenkakkoBracketsAreTextTags) {
+  TestGame g;
+  g.Script("zenkakko\npretextgosub *tag\n", "【太郎】はい\nend\n*tag\ngettag $0\nreturn\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Str(0), "太郎");
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"はい"}));
+}
+
+TEST(DisplayText, LinepageEndsEveryLineWithAPageWait) {
+  TestGame g;
+  g.Script("linepage\n", "一行目\n二行目\nend\n");
+  EXPECT_EQ(g.Run("1000 click 1 1\n2000 click 1 1\n"), 0);
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"一行目\\", "二行目\\"}));
+}
+
+TEST(Dispatcher, UserCommandsComeBeforeBuiltinsAndUnderscoreSkipsThem) {
+  TestGame g;
+  g.Script("defsub mov\n", "mov %0,5\n_mov %1,7\nend\n*mov\ngetparam %2,%3\nadd %2,100\nreturn\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Num(0), 0);
+  EXPECT_EQ(g.Num(1), 7);
+}
+
+}  // namespace
+}  // namespace mavelt::test

@@ -111,9 +111,11 @@ void HeadlessPlatform::DeliverEvent(const InputEvent& e) {
       at(Msg::MouseMove);
       break;
     case K::Down:
+      keys_[vk::kLButton] = true;
       at(Msg::LButtonDown);
       break;
     case K::Up:
+      keys_[vk::kLButton] = false;
       at(Msg::LButtonUp);
       break;
     case K::Wheel:

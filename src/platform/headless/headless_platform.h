@@ -53,7 +53,11 @@ class HeadlessPlatform : public Clock, public Host, public Display, public Chrom
   }
   void SetCaption(std::string_view caption_sjis) override { caption_ = caption_sjis; }
   void SetClientSize(int width, int height) override {}
-  void SetFullScreen(bool on) override { fullScreen_ = on; }
+  bool SetFullScreen(bool on) override {
+    fullScreen_ = on;
+    return true;
+  }
+  void CenterWindow() override { ++centred_; }
   void ShowWindow() override { shown_ = true; }
   void Minimize() override {}
   void StartTimer(uint32_t id, int period_ms) override;
@@ -77,6 +81,8 @@ class HeadlessPlatform : public Clock, public Host, public Display, public Chrom
   const std::vector<ShownBox>& shownBoxes() const { return boxes_; }
   const std::string& caption() const { return caption_; }
   bool fullScreen() const { return fullScreen_; }
+  // How often the window was centred.
+  int centred() const { return centred_; }
   const MenuModel* menu() const { return menu_; }
   // The last presented frame (bottom-up BGR).
   const std::vector<uint8_t>& frame() const { return frame_; }
@@ -106,6 +112,7 @@ class HeadlessPlatform : public Clock, public Host, public Display, public Chrom
   int cursorY_ = 0;
   std::string caption_;
   bool fullScreen_ = false;
+  int centred_ = 0;
   bool shown_ = false;
   bool destroyed_ = false;
   bool timerOn_ = false;

@@ -1,0 +1,259 @@
+#!/usr/bin/env bash
+# The real window under a virtual X server: the window has the game's size plus the menu bar,
+# Alt+Enter switches to full screen and back, closing asks the quit question and "いいえ"
+# keeps the game running, an idle game uses next to no CPU, and "はい" ends it with exit 0.
+#
+# Usage: window_xvfb.sh MAVELT_BINARY. Exits 77 (skipped) when Xvfb or the X tools are missing,
+# or when a check could not run here (no window manager for full screen, no waiting command).
+
+set -u
+MAVELT=${1:?usage: window_xvfb.sh MAVELT_BINARY}
+SKIP=77
+
+for tool in Xvfb xwininfo xdotool xwd convert; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed"
+    exit $SKIP
+  fi
+done
+
+TMP=$(mktemp -d /tmp/mavelt-xvfb-XXXXXX)
+XVFB_PID=""
+WM_PID=""
+GAME_PID=""
+cleanup() {
+  for pid in $GAME_PID $WM_PID $XVFB_PID; do
+    kill "$pid" 2>/dev/null
+  done
+  sleep 0.2
+  for pid in $GAME_PID $WM_PID $XVFB_PID; do
+    kill -9 "$pid" 2>/dev/null
+  done
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+failures=0
+skipped=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+skip() {
+  echo "SKIP: $*"
+  skipped=1
+}
+
+# Waits up to $2 tenths of a second for the command $1 to succeed.
+wait_for() {
+  local tries=$2
+  while ((tries-- > 0)); do
+    if eval "$1"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The game: a command that waits for the player, found by asking the headless runner.
+GAME=$TMP/game
+mkdir -p "$GAME"
+WAIT_COMMAND=""
+for candidate in "click" "lrclick" "wait 600000" "waittimer 600000"; do
+  printf '*define\r\ngame\r\n*start\r\n%s\r\nend\r\n' "$candidate" >"$GAME/0.txt"
+  XDG_RUNTIME_DIR=$TMP "$MAVELT" --headless --until-ms 2000 --dump "$TMP/probe.json" "$GAME" \
+    >/dev/null 2>&1
+  if grep -Eq '"exit": *"(idle|timeout)"' "$TMP/probe.json" 2>/dev/null; then
+    WAIT_COMMAND=$candidate
+    break
+  fi
+done
+if [ -z "$WAIT_COMMAND" ]; then
+  # Without a waiting command the window is still opened; the game then ends with an error box.
+  printf '*define\r\ngame\r\n*start\r\nend\r\n' >"$GAME/0.txt"
+fi
+
+: >"$TMP/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$TMP/display" >"$TMP/xvfb.log" 2>&1 &
+XVFB_PID=$!
+if ! wait_for '[ -s "$TMP/display" ]' 50; then
+  echo "SKIP: Xvfb did not start"
+  exit $SKIP
+fi
+export DISPLAY=":$(head -n1 "$TMP/display")"
+export SDL_RENDER_DRIVER=software
+export XDG_RUNTIME_DIR=$TMP
+# Under AddressSanitizer: SDL unloads the X11 libraries it opened before the leak check runs,
+# so their small leaks cannot be named or suppressed; the leak check is left to the unit tests.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
+
+# Full screen needs a window manager that knows the full-screen state.
+if command -v openbox >/dev/null 2>&1; then
+  XDG_CONFIG_HOME=$TMP/config openbox >"$TMP/wm.log" 2>&1 &
+  WM_PID=$!
+  sleep 0.5
+fi
+
+if [ -z "$WAIT_COMMAND" ]; then
+  "$MAVELT" "$GAME" >"$TMP/game.log" 2>&1 &
+  GAME_PID=$!
+  if wait_for 'xdotool search --class mavelt >/dev/null 2>&1' 50; then
+    echo "ok: the window opens"
+  else
+    fail "no window appeared"
+  fi
+  kill "$GAME_PID" 2>/dev/null
+  skip "no command that waits for the player exists yet: full screen, close and CPU not checked"
+  exit $([ $failures -eq 0 ] && echo $SKIP || echo 1)
+fi
+
+"$MAVELT" "$GAME" >"$TMP/game.log" 2>&1 &
+GAME_PID=$!
+
+# The main window: the one of class mavelt that is mapped.
+main_window() {
+  local id
+  for id in $(xdotool search --class mavelt 2>/dev/null); do
+    if xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then
+      echo "$id"
+      return 0
+    fi
+  done
+  return 1
+}
+# Sum of the red, green and blue of a pixel of the screen.
+pixel() {
+  xwd -root -silent | convert xwd:- -crop "1x1+$1+$2" -format '%[fx:int(255*(r+g+b))]' info:
+}
+size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w " " h}'; }
+
+if ! wait_for 'WIN=$(main_window)' 50; then
+  fail "no window appeared"
+  cat "$TMP/game.log"
+  exit 1
+fi
+sleep 1
+read -r width height <<<"$(size_of "$WIN")"
+# 640 by 480 at scale 1 on this desktop, with the menu bar's rows above the picture.
+if [ "$width" -eq 640 ] && [ "$height" -gt 480 ] && [ "$height" -le 520 ]; then
+  echo "ok: window ${width}x${height}"
+else
+  fail "window is ${width}x${height}, expected 640 wide and a little over 480 high"
+fi
+
+if [ -n "$WM_PID" ]; then
+  xdotool windowfocus --sync "$WIN" 2>/dev/null
+  xdotool key --clearmodifiers alt+Return
+  if wait_for '[ "$(size_of "$WIN")" = "1280 1024" ]' 30; then
+    echo "ok: Alt+Enter gives full screen"
+  else
+    fail "full screen is $(size_of "$WIN"), expected 1280 1024"
+  fi
+  # The menu bar shows in full screen only while the pointer is in the top rows. The game
+  # screen is black; the bar is not.
+  xdotool mousemove 640 900
+  sleep 0.5
+  if [ "$(pixel 1200 4)" = "0" ]; then
+    echo "ok: the menu bar hides below the top rows"
+  else
+    fail "the menu bar shows with the pointer low in full screen"
+  fi
+  xdotool mousemove 640 2
+  sleep 0.5
+  if [ "$(pixel 1200 4)" != "0" ]; then
+    echo "ok: the menu bar shows in the top rows"
+  else
+    fail "the menu bar stays hidden with the pointer in the top rows"
+  fi
+  xdotool mousemove 640 900
+  xdotool key --clearmodifiers alt+Return
+  if wait_for '[ "$(size_of "$WIN")" = "$width $height" ]' 30; then
+    echo "ok: Alt+Enter returns to the window"
+  else
+    fail "back in window mode the window is $(size_of "$WIN")"
+  fi
+
+  # Choosing 画面 > フルスクリーン on the menu bar posts the full-screen command.
+  xdotool mousemove --window "$WIN" 14 8 click 1
+  sleep 0.5
+  xdotool mousemove --window "$WIN" 40 32 click 1
+  if wait_for '[ "$(size_of "$WIN")" = "1280 1024" ]' 30; then
+    echo "ok: the menu item フルスクリーン gives full screen"
+  else
+    fail "choosing フルスクリーン left the window at $(size_of "$WIN")"
+  fi
+  xdotool key --clearmodifiers alt+Return
+  wait_for '[ "$(size_of "$WIN")" = "$width $height" ]' 30
+else
+  skip "openbox is not installed: full screen not checked"
+fi
+
+# The quit question: its window carries the title "終了確認".
+question_box() { xwininfo -root -tree | awk '/"終了確認"/ {print $1; exit}'; }
+close_main_window() {
+  if [ -n "$WM_PID" ]; then
+    xdotool windowfocus --sync "$WIN" 2>/dev/null
+    xdotool key --clearmodifiers alt+F4
+  else
+    # No window manager to send the close request: choose 終了 on the menu bar (same sequence).
+    xdotool mousemove --window "$WIN" 630 8 click 1
+  fi
+}
+
+close_main_window
+if wait_for 'BOX=$(question_box); [ -n "$BOX" ]' 50; then
+  echo "ok: closing asks 終了しますか？"
+  xdotool windowfocus --sync "$BOX" 2>/dev/null
+  xdotool key Escape
+  if wait_for '[ -z "$(question_box)" ]' 30 && sleep 0.5 && kill -0 "$GAME_PID" 2>/dev/null; then
+    echo "ok: いいえ keeps the game running"
+  else
+    fail "the game did not survive いいえ"
+  fi
+else
+  fail "no quit question appeared"
+fi
+
+if kill -0 "$GAME_PID" 2>/dev/null; then
+  ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
+  sleep 0.5
+  before=$(ticks)
+  sleep 2
+  after=$(ticks)
+  hz=$(getconf CLK_TCK)
+  # Under a tenth of one core over the two seconds.
+  limit=$((2 * hz / 10))
+  used=$((after - before))
+  if [ "$used" -lt "$limit" ]; then
+    echo "ok: idle CPU $used ticks in 2 s (limit $limit)"
+  else
+    fail "idle game used $used ticks of CPU in 2 s (limit $limit)"
+  fi
+
+  close_main_window
+  if wait_for 'BOX=$(question_box); [ -n "$BOX" ]' 50; then
+    xdotool windowfocus --sync "$BOX" 2>/dev/null
+    xdotool key Return
+    if wait_for '! kill -0 "$GAME_PID" 2>/dev/null' 50; then
+      wait "$GAME_PID"
+      code=$?
+      GAME_PID=""
+      if [ "$code" -eq 0 ]; then
+        echo "ok: はい ends the game with exit 0"
+      else
+        fail "the game ended with exit $code after はい"
+      fi
+    else
+      fail "the game still runs after はい"
+    fi
+  else
+    fail "no quit question the second time"
+  fi
+fi
+
+if [ $failures -ne 0 ]; then
+  echo "--- game output"
+  cat "$TMP/game.log"
+  exit 1
+fi
+[ $skipped -eq 0 ] || exit $SKIP
+exit 0
