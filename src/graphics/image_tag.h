@@ -57,7 +57,7 @@ struct ImageTag {
   bool stringSprite = false;
   StringSpriteTag stringTag;
 
-  // Cell specification.
+  // Cell part: cell count, timing and animation mode.
   int32_t cellCount = 1;
   int32_t animInterval = 0;
   std::vector<int32_t> cellDurations;

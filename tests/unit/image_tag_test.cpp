@@ -84,7 +84,7 @@ constexpr TagCase kTags[] = {
     {":A;x.bmp", "trans=0 file=x.bmp"},
     {":;x.bmp", "trans=0 file=x.bmp"},
     {":cjunk;x;y.bmp", "trans=3 file=x;y.bmp"},
-    // Cell specifications.
+    // Cell parts.
     {":c/3,100,0;x.bmp", "trans=3 cells=3 interval=100 file=x.bmp"},
     {":c/3,<100,200,300>,0;x.bmp", "trans=3 cells=3 interval=-1 durations=100,200,300 file=x.bmp"},
     {":c/3,100,3;x.bmp", "trans=3 cells=3 interval=16777215 mode=3 file=x.bmp"},
