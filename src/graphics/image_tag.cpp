@@ -276,6 +276,7 @@ class TagParser {
       s.text = std::string(in_.Rest());
     }
     out_.transMode = kTransAlpha;
+    out_.premultiplied = 1;
     out_.cellCount = static_cast<int32_t>(s.colors.size());
     out_.animInterval = kNoAnimationInterval;
     out_.animMode = kAnimModeStill;

@@ -56,6 +56,7 @@ struct ImageTag {
   bool hasMask = false;
   bool stringSprite = false;
   StringSpriteTag stringTag;
+  int32_t premultiplied = 0;  // 1 for string sprites: their colour half carries its coverage
 
   // Cell part: cell count, timing and animation mode.
   int32_t cellCount = 1;
