@@ -125,6 +125,7 @@ int RunProgram(Engine& engine) {
     engine.outcome.errorText = text_sjis::kMsgAlreadyRunning;
     return 0;
   }
+  StorageProgramStart(engine);
   try {
     ReadConfig(engine);
     for (;;) {
@@ -154,6 +155,7 @@ int RunProgram(Engine& engine) {
     } catch (...) {
     }
   }
+  StorageProgramEnd(engine);
   ReleaseInstanceLock(engine);
   return engine.outcome.exit == RunOutcome::Exit::Error ? 1 : 0;
 }
