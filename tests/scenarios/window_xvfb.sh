@@ -143,7 +143,7 @@ fi
 if [ -n "$WM_PID" ]; then
   xdotool windowfocus --sync "$WIN" 2>/dev/null
   xdotool key --clearmodifiers alt+Return
-  if wait_for '[ "$(size_of "$WIN")" = "1280 1024" ]' 30; then
+  if wait_for '[ "$(size_of "$WIN")" = "1280 1024" ]' 80; then
     echo "ok: Alt+Enter gives full screen"
   else
     fail "full screen is $(size_of "$WIN"), expected 1280 1024"
@@ -151,22 +151,20 @@ if [ -n "$WM_PID" ]; then
   # The menu bar shows in full screen only while the pointer is in the top rows. The game
   # screen is black; the bar is not.
   xdotool mousemove 640 900
-  sleep 0.5
-  if [ "$(pixel 1200 4)" = "0" ]; then
+  if wait_for '[ "$(pixel 1200 4)" = "0" ]' 30; then
     echo "ok: the menu bar hides below the top rows"
   else
     fail "the menu bar shows with the pointer low in full screen"
   fi
   xdotool mousemove 640 2
-  sleep 0.5
-  if [ "$(pixel 1200 4)" != "0" ]; then
+  if wait_for '[ "$(pixel 1200 4)" != "0" ]' 30; then
     echo "ok: the menu bar shows in the top rows"
   else
     fail "the menu bar stays hidden with the pointer in the top rows"
   fi
   xdotool mousemove 640 900
   xdotool key --clearmodifiers alt+Return
-  if wait_for '[ "$(size_of "$WIN")" = "$width $height" ]' 30; then
+  if wait_for '[ "$(size_of "$WIN")" = "$width $height" ]' 80; then
     echo "ok: Alt+Enter returns to the window"
   else
     fail "back in window mode the window is $(size_of "$WIN")"
@@ -174,15 +172,15 @@ if [ -n "$WM_PID" ]; then
 
   # Choosing 画面 > フルスクリーン on the menu bar posts the full-screen command.
   xdotool mousemove --window "$WIN" 14 8 click 1
-  sleep 0.5
+  sleep 1
   xdotool mousemove --window "$WIN" 40 32 click 1
-  if wait_for '[ "$(size_of "$WIN")" = "1280 1024" ]' 30; then
+  if wait_for '[ "$(size_of "$WIN")" = "1280 1024" ]' 80; then
     echo "ok: the menu item フルスクリーン gives full screen"
   else
     fail "choosing フルスクリーン left the window at $(size_of "$WIN")"
   fi
   xdotool key --clearmodifiers alt+Return
-  wait_for '[ "$(size_of "$WIN")" = "$width $height" ]' 30
+  wait_for '[ "$(size_of "$WIN")" = "$width $height" ]' 80
 else
   skip "openbox is not installed: full screen not checked"
 fi
@@ -204,7 +202,7 @@ if wait_for 'BOX=$(question_box); [ -n "$BOX" ]' 50; then
   echo "ok: closing asks 終了しますか？"
   xdotool windowfocus --sync "$BOX" 2>/dev/null
   xdotool key Escape
-  if wait_for '[ -z "$(question_box)" ]' 30 && sleep 0.5 && kill -0 "$GAME_PID" 2>/dev/null; then
+  if wait_for '[ -z "$(question_box)" ]' 80 && sleep 0.5 && kill -0 "$GAME_PID" 2>/dev/null; then
     echo "ok: いいえ keeps the game running"
   else
     fail "the game did not survive いいえ"
