@@ -250,13 +250,14 @@ void DestroySequence(Engine& engine) {
   host.StopTimer(kMainTimerId);
   w.timerRunning = false;
   // The global variables and settings are written here by the storage code once it exists.
-  engine.platform.chrome->SetMenu(nullptr);
   StopAllSound(engine);
   if (w.fullScreen) {
     host.SetFullScreen(false);
     w.fullScreen = 0;
   }
   host.DestroyWindow();
+  // The menu goes with the window (after it, so that the window does not shrink first).
+  engine.platform.chrome->SetMenu(nullptr);
 }
 
 }  // namespace mavelt

@@ -104,8 +104,7 @@ class SdlPlatformImpl final : public SdlPlatform,
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     ImGui_ImplSDL2_InitForSDLRenderer(window_);
     imguiRenderer_ = std::make_unique<ImGuiSdlRenderer>(renderer_);
-    scale_ = ChooseScale();
-    if (menuBar_.PrepareFont(scale_)) imguiRenderer_->UploadFontAtlas();
+    ChooseScale();
     SDL_StartTextInput();
     return true;
   }
@@ -179,8 +178,7 @@ class SdlPlatformImpl final : public SdlPlatform,
     if (width <= 0 || height <= 0) return;
     gameWidth_ = width;
     gameHeight_ = height;
-    scale_ = ChooseScale();
-    if (menuBar_.PrepareFont(scale_)) imguiRenderer_->UploadFontAtlas();
+    ChooseScale();
     ApplyWindowSize();
   }
 
@@ -316,7 +314,7 @@ class SdlPlatformImpl final : public SdlPlatform,
   void SetMenu(const MenuModel* menu) override {
     int before = MenuHeight();
     menuBar_.SetMenu(menu);
-    if (menuBar_.PrepareFont(scale_)) imguiRenderer_->UploadFontAtlas();
+    if (menuBar_.PrepareFont(chromeScale_)) imguiRenderer_->UploadFontAtlas();
     // In window mode the bar takes its own rows above the picture.
     if (!fullScreen_ && MenuHeight() != before) ApplyWindowSize();
     needRender_ = true;
@@ -407,21 +405,27 @@ class SdlPlatformImpl final : public SdlPlatform,
 
   int MenuHeight() const { return menuBar_.menu() ? menuBar_.Height() : 0; }
 
-  int ChooseScale() {
+  // The picture's and the menu bar's whole scale factors for this display and game size;
+  // loads the menu font again when its size changes.
+  void ChooseScale() {
     int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
-    float hdpi = 0;
-    int density = 1;
-    if (SDL_GetDisplayDPI(display, nullptr, &hdpi, nullptr) == 0 && hdpi > 0) {
-      density = static_cast<int>(std::lround(hdpi / kBaseDpi));
+    scale_ = chromeScale_ = 1;
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+      float hdpi = 0;
+      int density = 1;
+      if (SDL_GetDisplayDPI(display, nullptr, &hdpi, nullptr) == 0 && hdpi > 0) {
+        density = static_cast<int>(std::lround(hdpi / kBaseDpi));
+      }
+      int menuAtOne = static_cast<int>(std::ceil(SdlMenuBar::kFontSize)) * 2;
+      scale_ = WindowScale(usable.w, usable.h, gameWidth_, gameHeight_, menuAtOne, density);
+      chromeScale_ = ChromeScale(usable.w, density);
     }
-    int menuAtOne = static_cast<int>(std::ceil(SdlMenuBar::kFontSize)) * 2;
-    return WindowScale(usable.w, usable.h, gameWidth_, gameHeight_, menuAtOne, density);
+    if (menuBar_.PrepareFont(chromeScale_)) imguiRenderer_->UploadFontAtlas();
   }
 
   void ApplyWindowSize() {
-    if (fullScreen_) return;
+    if (fullScreen_ || destroyed_) return;
     SDL_SetWindowSize(window_, gameWidth_ * scale_, gameHeight_ * scale_ + MenuHeight());
     needRender_ = true;
   }
@@ -564,7 +568,7 @@ class SdlPlatformImpl final : public SdlPlatform,
   void Render() {
     needRender_ = false;
     if (destroyed_) return;
-    if (menuBar_.PrepareFont(scale_)) imguiRenderer_->UploadFontAtlas();
+    if (menuBar_.PrepareFont(chromeScale_)) imguiRenderer_->UploadFontAtlas();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);
     if (texture_) {
@@ -600,6 +604,7 @@ class SdlPlatformImpl final : public SdlPlatform,
   int gameWidth_ = kDefaultGameWidth;
   int gameHeight_ = kDefaultGameHeight;
   int scale_ = 1;
+  int chromeScale_ = 1;
   bool fullScreen_ = false;
   bool destroyed_ = false;
   bool minimized_ = false;
