@@ -25,7 +25,7 @@ CommandDispatcher::CommandDispatcher() : slots_(kSlotCount, -1) {
   for (const VocabularyWord& w : Vocabulary()) Add(w.word, w.phase);
   for (auto table :
        {CoreCommands(), DefineSettingCommands(), UiCommands(), TextCommands(), GraphicsCommands(),
-        ImageCommands(), AudioCommands(), StorageCommands(), PluginCommands(), DebugCommands()}) {
+        ImageCommands(), SpriteCommands(), AudioCommands(), StorageCommands(), PluginCommands(), DebugCommands()}) {
     for (const CommandEntry& e : table) {
       auto* found = const_cast<BuiltinCommand*>(Find(e.word));
       if (found) {

@@ -28,6 +28,7 @@ std::span<const CommandEntry> UiCommands();
 std::span<const CommandEntry> TextCommands();
 std::span<const CommandEntry> GraphicsCommands();
 std::span<const CommandEntry> ImageCommands();
+std::span<const CommandEntry> SpriteCommands();
 std::span<const CommandEntry> AudioCommands();
 std::span<const CommandEntry> StorageCommands();
 std::span<const CommandEntry> PluginCommands();

@@ -13,6 +13,7 @@
 #include "core/variables.h"
 #include "graphics/graphics.h"
 #include "platform/platform.h"
+#include "storage/persistent_data.h"
 #include "storage/storage.h"
 #include "text/text_state.h"
 #include "ui/window.h"
@@ -45,6 +46,7 @@ struct Engine {
   Graphics graphics;
   Audio audio;
   Storage storage;
+  PersistedSettings persisted;
   RunOutcome outcome;
   // The single-instance lock file, -1 when not held.
   int instanceLockFd = -1;

@@ -75,6 +75,7 @@ void ReleaseInstanceLock(Engine& engine) {
 void EngineStart(Engine& engine) {
   Interpreter& in = engine.interp;
   engine.platform.files->ForgetListings();
+  LoadSettingsFolder(engine);
   InterpreterEngineStart(engine);
   engine.window.leftClicked = engine.window.rightClicked = 0;
   engine.window.resetRequest = 0;
@@ -84,11 +85,13 @@ void EngineStart(Engine& engine) {
   TextEngineStart(engine);
   LoadScript(engine);
   GraphicsEngineStart(engine);
-  engine.vars.ClearAll();
+  LoadGlobalVariables(engine);
   in.restartRequest = 0;
   BuildLabelTable(engine);
   RunStatements(engine, 1);
   if (engine.window.quitting || in.restartRequest) return;
+  LoadLogs(engine);
+  LoadSettings(engine);
   ShowMainWindow(engine);
   PresentScreen(engine);
   engine.platform.clock->SleepMs(kShowWindowPauseMs);
@@ -122,6 +125,7 @@ int RunProgram(Engine& engine) {
     engine.outcome.errorText = text_sjis::kMsgAlreadyRunning;
     return 0;
   }
+  StorageProgramStart(engine);
   try {
     ReadConfig(engine);
     for (;;) {
@@ -151,6 +155,7 @@ int RunProgram(Engine& engine) {
     } catch (...) {
     }
   }
+  StorageProgramEnd(engine);
   ReleaseInstanceLock(engine);
   return engine.outcome.exit == RunOutcome::Exit::Error ? 1 : 0;
 }

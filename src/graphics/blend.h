@@ -1,7 +1,7 @@
 #pragma once
 
 // Blending arithmetic: the multiplication table M(a, b) = floor(a * b / 255) and an exact
-// branch-free form of it that the compiler vectorises in 16-bit lanes.
+// branch-free form of it that the compiler vectorises.
 
 #include <array>
 #include <cstdint>
@@ -14,10 +14,14 @@ using MulTable = std::array<std::array<uint8_t, 256>, 256>;
 extern const MulTable mulTable;
 
 // floor(a * b / 255) for a, b in 0..255 without a division: with t = a * b (at most 65025),
-// (t + 1 + (t >> 8)) >> 8 stays below 65536 and equals the table for every pair.
-constexpr uint32_t Mul255(uint32_t a, uint32_t b) {
-  uint32_t t = a * b;
-  return (t + 1 + (t >> 8)) >> 8;
+// floor(t / 255) = (t * 0x8081) >> 23, the high half of a 16 x 16-bit product and one shift.
+// Written on 16-bit values so that loops over bytes vectorise in 16-bit lanes; it equals the
+// table for every pair. Every per-pixel blend of the engine goes through it.
+constexpr uint32_t kDiv255Multiplier = 0x8081;
+constexpr int kDiv255Shift = 23;
+constexpr uint8_t Mul255(uint16_t a, uint16_t b) {
+  uint16_t t = static_cast<uint16_t>(a * b);
+  return static_cast<uint8_t>((static_cast<uint32_t>(t) * kDiv255Multiplier) >> kDiv255Shift);
 }
 
 // min(255, v) without a branch, for v in 0..510.

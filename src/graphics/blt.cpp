@@ -14,22 +14,30 @@ namespace {
 constexpr uint32_t kOpaque = 255;
 constexpr int32_t kBytesPerPixel = 3;
 
+// On x86-64 the row kernels are also built for AVX2 and the loader picks the widest the
+// processor has; the arithmetic is the same integer arithmetic either way.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+#define MAVELT_ROW_KERNEL __attribute__((target_clones("avx2", "default")))
+#else
+#define MAVELT_ROW_KERNEL
+#endif
+
 // The row kernels work on byte runs with 16-bit arithmetic so that they vectorise; each is an
-// exact form of the table arithmetic (Mul255 equals `mulTable` for every pair).
+// exact form of the table arithmetic (Mul255 of blend.h equals `mulTable` for every pair).
 inline uint8_t Mul8(uint16_t a, uint16_t b) {
-  uint16_t t = static_cast<uint16_t>(a * b);
-  return static_cast<uint8_t>(static_cast<uint16_t>(t + 1 + (t >> 8)) >> 8);
+  return Mul255(a, b);
 }
 
 // d := M(s, a) + M(d, 255 - a)
-void BlendRun(const uint8_t* __restrict s, uint8_t* __restrict d, size_t n, uint16_t a) {
+MAVELT_ROW_KERNEL void BlendRun(const uint8_t* __restrict s, uint8_t* __restrict d, size_t n,
+                                uint16_t a) {
   const uint16_t ia = static_cast<uint16_t>(kOpaque - a);
   for (size_t i = 0; i < n; ++i) d[i] = static_cast<uint8_t>(Mul8(s[i], a) + Mul8(d[i], ia));
 }
 
 // Where sel is 0xFF: d := M(s, a) + M(d, 255 - a); where it is 0, d stays.
-void BlendRunSelect(const uint8_t* __restrict s, uint8_t* __restrict d,
-                    const uint8_t* __restrict sel, size_t n, uint16_t a) {
+MAVELT_ROW_KERNEL void BlendRunSelect(const uint8_t* __restrict s, uint8_t* __restrict d,
+                                      const uint8_t* __restrict sel, size_t n, uint16_t a) {
   const uint16_t ia = static_cast<uint16_t>(kOpaque - a);
   for (size_t i = 0; i < n; ++i) {
     uint8_t v = static_cast<uint8_t>(Mul8(s[i], a) + Mul8(d[i], ia));
@@ -38,23 +46,52 @@ void BlendRunSelect(const uint8_t* __restrict s, uint8_t* __restrict d,
 }
 
 // Where sel is 0xFF: d := s; where it is 0, d stays.
-void CopyRunSelect(const uint8_t* __restrict s, uint8_t* __restrict d,
-                   const uint8_t* __restrict sel, size_t n) {
+MAVELT_ROW_KERNEL void CopyRunSelect(const uint8_t* __restrict s, uint8_t* __restrict d,
+                                     const uint8_t* __restrict sel, size_t n) {
   for (size_t i = 0; i < n; ++i) d[i] = static_cast<uint8_t>((s[i] & sel[i]) | (d[i] & ~sel[i]));
 }
 
 // d := M(s, w) + M(d, 255 - w) with a weight per byte.
-void BlendRunWeights(const uint8_t* __restrict s, uint8_t* __restrict d,
-                     const uint8_t* __restrict w, size_t n) {
+MAVELT_ROW_KERNEL void BlendRunWeights(const uint8_t* __restrict s, uint8_t* __restrict d,
+                                       const uint8_t* __restrict w, size_t n) {
   for (size_t i = 0; i < n; ++i) {
     d[i] =
         static_cast<uint8_t>(Mul8(s[i], w[i]) + Mul8(d[i], static_cast<uint16_t>(kOpaque - w[i])));
   }
 }
 
+// d := M(s, 255 - m) + M(d, m) with the mask byte m beside each colour byte: the blend of an
+// alpha picture whose mask is grey, without spreading the mask first.
+MAVELT_ROW_KERNEL void MaskRunOpaque(const uint8_t* __restrict s, uint8_t* __restrict d,
+                                     const uint8_t* __restrict m, size_t n) {
+  for (size_t i = 0; i < n; ++i) {
+    d[i] =
+        static_cast<uint8_t>(Mul8(s[i], static_cast<uint16_t>(kOpaque - m[i])) + Mul8(d[i], m[i]));
+  }
+}
+
+// The same with the picture's alpha: a' = M(255 - m, a), d := M(s, a') + M(d, 255 - a').
+MAVELT_ROW_KERNEL void MaskRunAlpha(const uint8_t* __restrict s, uint8_t* __restrict d,
+                                    const uint8_t* __restrict m, size_t n, uint16_t a) {
+  for (size_t i = 0; i < n; ++i) {
+    uint16_t w = Mul8(static_cast<uint16_t>(kOpaque - m[i]), a);
+    d[i] = static_cast<uint8_t>(Mul8(s[i], w) + Mul8(d[i], static_cast<uint16_t>(kOpaque - w)));
+  }
+}
+
+// True when every mask pixel of the run has equal blue, green and red bytes. `pattern` is 0xFF
+// at the first two bytes of each pixel and 0 at the third, so neighbours inside a pixel are
+// compared and neighbours across pixels are not.
+MAVELT_ROW_KERNEL bool GreyRun(const uint8_t* __restrict m, const uint8_t* __restrict pattern,
+                               size_t n) {
+  uint8_t diff = 0;
+  for (size_t i = 0; i + 1 < n; ++i) diff |= static_cast<uint8_t>((m[i] ^ m[i + 1]) & pattern[i]);
+  return diff == 0;
+}
+
 // Premultiplied colour: d := min(255, M(d, m) + M(a, s)) with the mask value m per byte.
-void PremultipliedRun(const uint8_t* __restrict s, uint8_t* __restrict d,
-                      const uint8_t* __restrict m, size_t n, uint16_t a) {
+MAVELT_ROW_KERNEL void PremultipliedRun(const uint8_t* __restrict s, uint8_t* __restrict d,
+                                        const uint8_t* __restrict m, size_t n, uint16_t a) {
   for (size_t i = 0; i < n; ++i) {
     uint16_t v = static_cast<uint16_t>(Mul8(d[i], m[i]) + Mul8(a, s[i]));
     d[i] = static_cast<uint8_t>(v > kOpaque ? kOpaque : v);
@@ -69,6 +106,16 @@ void KeySelect24(const uint8_t* __restrict s, uint8_t* __restrict sel, int32_t n
     uint8_t draw =
         static_cast<uint8_t>(0u - static_cast<uint8_t>((p[0] != kb) | (p[1] != kg) | (p[2] != kr)));
     sel[3 * i] = sel[3 * i + 1] = sel[3 * i + 2] = draw;
+  }
+}
+
+// p := M(p, c) channel by channel over whole 48-byte blocks (16 pixels), with the colour laid
+// out as a repeating pattern so that every byte has its weight beside it.
+constexpr size_t kPatternBlock = 48;
+MAVELT_ROW_KERNEL void MultiplyBlocks(uint8_t* __restrict p, size_t blocks,
+                                      const uint8_t* __restrict pattern) {
+  for (size_t b = 0; b < blocks; ++b, p += kPatternBlock) {
+    for (size_t i = 0; i < kPatternBlock; ++i) p[i] = Mul8(p[i], pattern[i]);
   }
 }
 
@@ -161,6 +208,8 @@ void BltCell(Surface& src, Surface& dst, const Rect* clip, int32_t x, int32_t y,
   std::vector<uint8_t> colour(eight ? bytes : 0);  // palette colours of an 8-bit run
   const size_t maskOffset = static_cast<size_t>(cellWidth) * kBytesPerPixel;
   const int32_t n = static_cast<int32_t>(w);
+  std::vector<uint8_t> pattern(alphaMode ? bytes : 0);
+  for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = i % 3 == 2 ? 0 : 0xFF;
 
   for (int64_t r = 0; r < h; ++r) {
     const uint8_t* s = src.Row(static_cast<int32_t>(skip + r)) +
@@ -168,6 +217,18 @@ void BltCell(Surface& src, Surface& dst, const Rect* clip, int32_t x, int32_t y,
     uint8_t* d = dst.Row(static_cast<int32_t>(dy + r)) + static_cast<size_t>(dx) * kBytesPerPixel;
     if (alphaMode) {
       const uint8_t* m = s + maskOffset;
+      // Masks are nearly always grey: then every mask byte already is the weight of the colour
+      // byte beside it, and the row is one run of byte arithmetic.
+      if (GreyRun(m, pattern.data(), bytes)) {
+        if (src.premultiplied) {
+          PremultipliedRun(s, d, m, bytes, a);
+        } else if (a == kOpaque) {
+          MaskRunOpaque(s, d, m, bytes);
+        } else {
+          MaskRunAlpha(s, d, m, bytes, a);
+        }
+        continue;
+      }
       if (src.premultiplied) {
         for (int32_t i = 0; i < n; ++i) aux[3 * i] = aux[3 * i + 1] = aux[3 * i + 2] = m[3 * i];
         PremultipliedRun(s, d, aux.data(), bytes, a);
@@ -222,6 +283,21 @@ void BltCell(Surface& src, Surface& dst, const Rect* clip, int32_t x, int32_t y,
 void BltCell(Engine& engine, Surface& source, Surface& destination, const Rect* clip, int32_t x,
              int32_t y) {
   BltCell(source, destination, clip, x, y, engine.window.screenWidth, engine.window.screenHeight);
+}
+
+void MultiplyRun(uint8_t* pixels, size_t count, uint32_t rgb) {
+  uint8_t pattern[kPatternBlock];
+  for (size_t i = 0; i < kPatternBlock; i += 3) {
+    pattern[i] = static_cast<uint8_t>(rgb);
+    pattern[i + 1] = static_cast<uint8_t>(rgb >> 8);
+    pattern[i + 2] = static_cast<uint8_t>(rgb >> 16);
+  }
+  const size_t bytes = count * kBytesPerPixel;
+  const size_t blocks = bytes / kPatternBlock;
+  MultiplyBlocks(pixels, blocks, pattern);
+  for (size_t i = blocks * kPatternBlock; i < bytes; ++i) {
+    pixels[i] = Mul8(pixels[i], pattern[i % kPatternBlock]);
+  }
 }
 
 }  // namespace mavelt

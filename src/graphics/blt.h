@@ -2,6 +2,7 @@
 
 // Drawing one cell of a surface onto another with its transparency rule.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "graphics/surface.h"
@@ -20,5 +21,9 @@ void BltCell(Surface& source, Surface& destination, const Rect* clip, int32_t x,
 // The same with the engine's screen size.
 void BltCell(Engine& engine, Surface& source, Surface& destination, const Rect* clip, int32_t x,
              int32_t y);
+
+// count pixels of a 24-bit row multiplied by a colour 0xRRGGBB channel by channel, M(p, c):
+// the colour filter of the text window and the menus.
+void MultiplyRun(uint8_t* pixels, size_t count, uint32_t rgb);
 
 }  // namespace mavelt

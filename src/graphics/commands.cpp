@@ -29,7 +29,7 @@ void CmdRepaint(Engine& engine) {
 
 // `humanz` z: sprites above z are drawn under the standing pictures.
 void CmdHumanz(Engine& engine) {
-  int32_t z = ReadNumericOperand(engine);
+  int32_t z = ReadNumber(engine);
   if (z < kHumanzMin || z > kHumanzMax) {
     ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgHumanzOutOfRange);
   }

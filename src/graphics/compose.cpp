@@ -60,7 +60,7 @@ struct Composer {
     const Sprite& sp = L.sprites[static_cast<size_t>(n)];
     if (n >= L.hiddenSpriteLow && n <= L.hiddenSpriteHigh) return false;
     if (sp.tag.empty() || !sp.visible) return false;
-    if (L.overlayHidden && L.modeSaya && n < kSayaOverlaySprites) return false;
+    if (L.overlayHidden && engine.settings.modeSaya && n < kSayaOverlaySprites) return false;
     return true;
   }
 
@@ -194,7 +194,7 @@ struct Composer {
   }
 
   void DrawBarsAndNumbers() {
-    if (L.overlayHidden && L.modeSaya) return;
+    if (L.overlayHidden && engine.settings.modeSaya) return;
     if (g.hooks.drawBars) g.hooks.drawBars(engine, area);
     if (g.hooks.drawNumbers) g.hooks.drawNumbers(engine, area);
   }

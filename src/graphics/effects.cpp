@@ -14,21 +14,6 @@ namespace mavelt {
 
 namespace {
 
-// Argument readers of the effect argument; they become the full number and comma readers of
-// the script reader once those are in.
-int32_t ReadEffectNumber(Engine& engine) {
-  return ReadNumericOperand(engine);
-}
-
-bool TakeComma(Engine& engine) {
-  SkipBlanks(engine);
-  Interpreter& in = engine.interp;
-  if (in.script.at(in.position) != ',') return false;
-  ++in.position;
-  SkipBlanks(engine);
-  return true;
-}
-
 void CopyComposeToScreen(Engine& engine, const Rect& r) {
   Graphics& g = engine.graphics;
   Surface& src = g.composeSurface;
@@ -72,9 +57,9 @@ void RunEffect(Engine& engine, int32_t type, int32_t duration, const std::string
 
 void ReadEffectAndRun(Engine& engine) {
   Graphics& g = engine.graphics;
-  const int32_t n = ReadEffectNumber(engine);
+  const int32_t n = ReadNumber(engine);
   SkipBlanks(engine);
-  if (!TakeComma(engine)) {
+  if (!ReadOptionalComma(engine)) {
     if (n < 0 || n >= kEffectCount) {
       ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgUndefinedEffect);
     }
@@ -85,9 +70,9 @@ void ReadEffectAndRun(Engine& engine) {
     RunEffect(engine, e.type, e.duration, e.mask, &dirty);
     return;
   }
-  const int32_t duration = ReadEffectNumber(engine);
+  const int32_t duration = ReadNumber(engine);
   std::string mask;
-  if (TakeComma(engine)) {
+  if (ReadOptionalComma(engine)) {
     mask = ReadStringExpression(engine);
     if (mask.size() > kMaxEffectMask) mask.resize(kMaxEffectMask);
   }

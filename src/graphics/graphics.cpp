@@ -31,6 +31,7 @@ void GraphicsEngineStart(Engine& engine) {
   L.standingPictures[kStandingRight].centre = 3 * (w / 4);
   L.underline = h;
   g.dirtyRect = Rect{};
+  ImageLoaderEngineStart(engine);
 }
 
 void GraphicsGameReset(Engine& engine) {

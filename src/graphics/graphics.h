@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string>
 
-#include "graphics/layers.h"
 #include "graphics/image_loader.h"
+#include "graphics/layers.h"
 #include "graphics/surface.h"
 
 namespace mavelt {

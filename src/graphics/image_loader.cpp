@@ -2,14 +2,20 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
+#include <cstdlib>
 #include <optional>
 
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
+#include "core/name_log.h"
+#include "graphics/bmp.h"
 #include "graphics/jpeg_decoder.h"
 #include "graphics/png_decoder.h"
+#include "plugins/plugin_loader.h"
+#include "storage/archive.h"
+#include "storage/lzss.h"
+#include "storage/spb.h"
 
 namespace mavelt {
 
@@ -64,79 +70,26 @@ constexpr uint64_t kMaxUnpackedPictureBytes = uint64_t{kMaxPicturePixels} * 4 + 
 constexpr int32_t kPluginSourceFile = 0;
 constexpr int32_t kPluginSourceMemory = 1;
 
-// ---------------------------------------------------------------------------------------------
-// Where the archive, BMP, SPB, LZSS and plug-in code meets this loader. Each function is the one
-// call site of its subsystem; until that code is on the branch they report "not found" or "not
-// decoded", and loose JPEG and PNG pictures work on their own.
+// The `GetPicture` entry of a decoder plug-in. The two blocks it returns are the plug-in's
+// malloc'd memory (the shared-object counterpart of local-memory handles) and freed here.
+using GetPictureProc = int32_t (*)(const char* source, intptr_t length, uint32_t flags, void** info,
+                                   void** bits, void* progress, intptr_t userData);
+constexpr int32_t kPluginSuccess = 0;
 
-// An archive entry as the archive lookup reports it.
-struct PictureEntry {
-  int32_t kind = 0;  // 0 stored, 1 SPB, other LZSS
-  uint32_t offset = 0;
-  uint32_t storedSize = 0;
-  uint32_t unpackedSize = 0;
-  std::string archivePath;    // host path of the archive file
-  uint32_t leadingBytes = 0;  // 1 for `tk2`, 2 for `tk3`
-};
-
-// TODO(storage): the `tka`/`tk2`/`tk3` switch of the archive code.
-bool ArchivesOn(Engine&) {
-  return false;
-}
-
-// TODO(storage): LocateArchiveEntry.
-std::optional<PictureEntry> LocatePicture(Engine&, std::string_view) {
-  return std::nullopt;
-}
-
-// TODO(storage): FetchResourceToTemp; the host path of the temporary copy.
-std::optional<std::string> FetchPictureToTemp(Engine&, std::string_view) {
-  return std::nullopt;
-}
-
-// TODO(graphics): DecodeBmp of graphics/bmp.h.
-bool DecodeBmpBytes(const uint8_t*, size_t, Surface&) {
-  return false;
-}
-
-// TODO(storage): DecodeSpb of storage/spb.h.
-bool DecodeSpbBytes(const uint8_t*, size_t, Surface&) {
-  return false;
-}
-
-// TODO(storage): DecodeLzss of storage/lzss.h; false when the data is damaged.
-bool DecodeLzssBytes(const uint8_t*, size_t, std::vector<uint8_t>&) {
-  return false;
-}
-
-// TODO(plugins): GetPluginProc(dll, "GetPicture") through plugins/plugin_loader, the call with
-// (source, length, flags, &info, &bits, null, 0) and the surface built from the returned header,
-// palette and pixels.
-bool CallPicturePlugin(Engine&, std::string_view /*dll*/, int32_t /*flags*/, const void* /*source*/,
-                       size_t /*length*/, Surface&) {
-  return false;
-}
-
-// TODO(storage): the file log store of the persistent files.
-void RecordFileLog(Engine& engine, std::string_view name) {
-  engine.graphics.imageLoader.fileLog.emplace_back(name);
-}
-
-// ---------------------------------------------------------------------------------------------
-
-// count bytes of an archive at the entry's offset plus the leading bytes; none when the archive
-// is shorter.
-std::optional<std::vector<uint8_t>> ReadEntryBytes(const PictureEntry& entry, uint32_t count) {
-  std::ifstream file(entry.archivePath, std::ios::binary);
-  if (!file) return std::nullopt;
-  file.seekg(0, std::ios::end);
-  const uint64_t size = static_cast<uint64_t>(file.tellg());
-  const uint64_t start = uint64_t{entry.offset} + entry.leadingBytes;
-  if (start > size || size - start < count) return std::nullopt;
-  std::vector<uint8_t> bytes(count);
-  file.seekg(static_cast<std::streamoff>(start));
-  if (count > 0 && !file.read(reinterpret_cast<char*>(bytes.data()), count)) return std::nullopt;
-  return bytes;
+bool CallPicturePlugin(Engine& engine, std::string_view dll, int32_t flags, const void* source,
+                       size_t length, Surface& out) {
+  auto proc = reinterpret_cast<GetPictureProc>(GetPluginProc(engine, dll, "GetPicture"));
+  if (!proc) return false;
+  void* info = nullptr;
+  void* bits = nullptr;
+  int32_t result = proc(static_cast<const char*>(source), static_cast<intptr_t>(length),
+                        static_cast<uint32_t>(flags), &info, &bits, nullptr, 0);
+  bool ok = result == kPluginSuccess && info && bits &&
+            SurfaceFromPluginDib(static_cast<const uint8_t*>(info),
+                                 static_cast<const uint8_t*>(bits), out);
+  std::free(info);
+  std::free(bits);
+  return ok;
 }
 
 std::string LowerAscii(std::string_view s) {
@@ -159,7 +112,7 @@ bool IsJpegExtension(const std::string& ext) {
 
 // The DLL of the first `spi` registration for ext, or none.
 std::optional<std::string> DecoderPluginFor(Engine& engine, const std::string& ext) {
-  for (const std::string& registration : engine.graphics.imageLoader.decoderPlugins) {
+  for (const std::string& registration : engine.settings.pictureDecoders) {
     size_t bar = registration.find('|');
     if (bar == std::string::npos) continue;
     if (LowerAscii(std::string_view(registration).substr(bar + 1)) == ext) {
@@ -189,13 +142,13 @@ class PictureLoad {
         tag_(tag),
         name_(tag.fileName),
         ext_(ExtensionOf(tag.fileName)),
-        silent_(state_.jpegmode != 0 || engine.settings.noloaderror != 0) {}
+        silent_(engine.settings.jpegmode != 0 || engine.settings.noloaderror != 0) {}
 
   void Run() {
-    if (engine_.settings.filelog) RecordFileLog(engine_, name_);
+    if (engine_.settings.filelog) NameLogAdd(engine_.interp.fileLog, name_);
     Find();
     if (tag_.hasMask) CombineMask();
-    if (state_.jpegmode == 0 && surface_.empty()) {
+    if (engine_.settings.jpegmode == 0 && surface_.empty()) {
       ReportFatalError(engine_, text_sjis::kTitleError, text_sjis::kMsgLoadFailed);
     }
     if (!surface_.empty()) Filter();
@@ -206,8 +159,8 @@ class PictureLoad {
     std::optional<std::string> loose;
     if (engine_.platform.files) loose = engine_.platform.files->Resolve(name_);
     if (loose) return DecodeLoose(*loose);
-    if (ArchivesOn(engine_)) {
-      std::optional<PictureEntry> entry = LocatePicture(engine_, name_);
+    if (engine_.storage.archiveMode) {
+      std::optional<ArchiveLocation> entry = LocateArchiveEntry(engine_, name_);
       if (IsJpegExtension(ext_) || ext_ == "bmp") {
         if (!entry) return NotFound(text_sjis::kTitleError, text_sjis::kFmtNotInArchive);
         return IsJpegExtension(ext_) ? ArchiveJpeg(*entry) : ArchiveBmp(*entry);
@@ -217,23 +170,26 @@ class PictureLoad {
       } else if (entry) {
         std::optional<std::string> dll = DecoderPluginFor(engine_, ext_);
         if (!dll) return NoDecoder();
-        std::optional<std::vector<uint8_t>> bytes = ReadEntryBytes(*entry, entry->storedSize);
-        if (bytes && CallPicturePlugin(engine_, *dll, kPluginSourceMemory, bytes->data(),
-                                       bytes->size(), surface_)) {
+        std::vector<uint8_t> bytes;
+        if (ReadArchiveEntry(engine_, *entry, bytes) &&
+            CallPicturePlugin(engine_, *dll, kPluginSourceMemory, bytes.data(), bytes.size(),
+                              surface_)) {
           return;
         }
       }
     }
-    std::optional<std::string> copy = FetchPictureToTemp(engine_, name_);
-    if (!copy) return NotFound(text_sjis::kTitleLoad, text_sjis::kFmtCannotOpen);
-    temp_.path = *copy;
-    DecodeLoose(*copy);
+    std::string copy = name_;
+    if (!FetchResourceToTemp(engine_, copy)) {
+      return NotFound(text_sjis::kTitleLoad, text_sjis::kFmtCannotOpen);
+    }
+    temp_.path = copy;
+    DecodeLoose(copy);
   }
 
   // Not-found handling: a blank picture when tolerated, else the message unless silenced.
   void NotFound(std::string_view title, std::string_view format) {
     if (state_.missingPictureTolerance) {
-      surface_.CreateBlank(kBlankPictureSize, kBlankPictureSize, 24);
+      surface_.Create(kBlankPictureSize, kBlankPictureSize, 24);
       return;
     }
     if (!silent_) ReportFatalError(engine_, title, FormatText(format, {name_}));
@@ -258,9 +214,9 @@ class PictureLoad {
     if (ext_ == "png") {
       DecodePngBytes(*bytes);
     } else if (ext_ == "bmp") {
-      DecodeBmpBytes(bytes->data(), bytes->size(), surface_);
+      DecodeBmp(bytes->data(), bytes->size(), surface_);
     } else {
-      DecodeSpbBytes(bytes->data(), bytes->size(), surface_);
+      DecodeSpb(bytes->data(), bytes->size(), surface_);
     }
   }
 
@@ -274,40 +230,42 @@ class PictureLoad {
   }
 
   // A JPEG must be stored uncompressed: its unpacked size is read from the entry as it is.
-  void ArchiveJpeg(const PictureEntry& entry) {
+  void ArchiveJpeg(const ArchiveLocation& entry) {
+    std::vector<uint8_t> bytes;
     if (state_.inMemoryJpeg) {
-      std::optional<std::vector<uint8_t>> bytes = ReadEntryBytes(entry, entry.unpackedSize);
-      if (bytes && DecodeJpeg(bytes->data(), bytes->size(), surface_)) return;
+      if (ReadArchiveBytes(engine_, entry, entry.unpackedSize, bytes) &&
+          DecodeJpeg(bytes.data(), bytes.size(), surface_)) {
+        return;
+      }
       state_.inMemoryJpeg = false;
     }
     // The file route takes the entry's stored bytes.
-    std::optional<std::vector<uint8_t>> bytes = ReadEntryBytes(entry, entry.storedSize);
-    if (!bytes || !DecodeJpeg(bytes->data(), bytes->size(), surface_)) JpegFault();
+    if (!ReadArchiveEntry(engine_, entry, bytes) ||
+        !DecodeJpeg(bytes.data(), bytes.size(), surface_)) {
+      JpegFault();
+    }
   }
 
-  void ArchiveBmp(const PictureEntry& entry) {
-    constexpr int32_t kStored = 0;
-    constexpr int32_t kSpb = 1;
-    if (entry.kind == kStored) {
+  void ArchiveBmp(const ArchiveLocation& entry) {
+    if (entry.kind == kArchiveStored) {
       ReportFatalError(engine_, text_sjis::kTitleError, text_sjis::kMsgBmpNotCompressed);
     }
-    std::optional<std::vector<uint8_t>> bytes = ReadEntryBytes(entry, entry.storedSize);
-    if (!bytes) return;
-    if (entry.kind == kSpb) {
-      DecodeSpbBytes(bytes->data(), bytes->size(), surface_);
+    std::vector<uint8_t> bytes;
+    if (!ReadArchiveEntry(engine_, entry, bytes)) return;
+    if (entry.kind == kArchiveSpb) {
+      DecodeSpb(bytes.data(), bytes.size(), surface_);
       return;
     }
     if (entry.unpackedSize > kMaxUnpackedPictureBytes) return;
     std::vector<uint8_t> unpacked(size_t{entry.unpackedSize} + kLzssSlack);
-    if (DecodeLzssBytes(bytes->data(), bytes->size(), unpacked)) {
-      DecodeBmpBytes(unpacked.data(), unpacked.size(), surface_);
-    }
+    DecodeLzss(bytes.data(), bytes.size(), unpacked.data(), unpacked.size());
+    DecodeBmp(unpacked.data(), unpacked.size(), surface_);
   }
 
   // PNG is built in: decoded from the entry's stored bytes like a plug-in picture.
-  bool ArchivePng(const PictureEntry& entry) {
-    std::optional<std::vector<uint8_t>> bytes = ReadEntryBytes(entry, entry.storedSize);
-    return bytes && DecodePngBytes(*bytes);
+  bool ArchivePng(const ArchiveLocation& entry) {
+    std::vector<uint8_t> bytes;
+    return ReadArchiveEntry(engine_, entry, bytes) && DecodePngBytes(bytes);
   }
 
   // The `m` option: picture on the left, the mask file's top-left part on the right.
@@ -424,7 +382,7 @@ void LoadImageTag(Engine& engine, Surface& surface, std::string_view tagText) {
   }
   surface.animStart = NowMs(engine);
   if (tag.layerSprite) {
-    surface.CreateBlank(1, 1, 24);
+    surface.Create(1, 1, 24);
     surface.transMode = kTransLeftUp;
     return;
   }
@@ -455,21 +413,64 @@ std::string JpegFallbackTag(std::string_view tag) {
 
 void LoadImage(Engine& engine, Surface& surface, std::string_view tag) {
   LoadImageTag(engine, surface, tag);
-  if (engine.graphics.imageLoader.jpegmode == 0 || !surface.empty()) return;
+  if (engine.settings.jpegmode == 0 || !surface.empty()) return;
   std::string changed = JpegFallbackTag(tag);
   LoadImageTag(engine, surface, changed);
   if (surface.empty()) ReportFatalError(engine, text_sjis::kTitleJpegmodeLoad, changed);
 }
 
-void RegisterDecoderPlugin(Engine& engine, std::string_view registration) {
-  engine.graphics.imageLoader.decoderPlugins.push_back(LowerAscii(registration));
-}
-
 void ImageLoaderEngineStart(Engine& engine) {
   ImageLoaderState& state = engine.graphics.imageLoader;
   state.defaultTransMode = kTransLeftUp;
-  state.jpegmode = 0;
   state.missingPictureTolerance = 0;
+}
+
+bool SurfaceFromPluginDib(const uint8_t* info, const uint8_t* bits, Surface& out) {
+  constexpr uint32_t kInfoHeaderSize = 40;
+  constexpr uint32_t kLargestInfoHeader = 124;  // BITMAPV5HEADER
+  constexpr uint32_t kBitfields = 3;
+  constexpr size_t kBitfieldMasksBytes = 12;
+  constexpr size_t kFileHeaderSize = 14;
+  constexpr uint32_t kMaxBitCount = 32;
+  if (!info || !bits) return false;
+  auto u16 = [info](size_t at) { return static_cast<uint32_t>(info[at] | info[at + 1] << 8); };
+  auto u32 = [&u16](size_t at) { return u16(at) | u16(at + 2) << 16; };
+  const uint32_t headerSize = u32(0);
+  if (headerSize < kInfoHeaderSize || headerSize > kLargestInfoHeader) return false;
+  const int32_t width = static_cast<int32_t>(u32(4));
+  const int32_t height = static_cast<int32_t>(u32(8));
+  const uint32_t bitCount = u16(14);
+  const uint32_t compression = u32(16);
+  const uint32_t sizeImage = u32(20);
+  const uint32_t colorsUsed = u32(32);
+  if (width < 1 || width > kMaxBmpDimension || height == 0 || height < -kMaxBmpDimension ||
+      height > kMaxBmpDimension || bitCount < 1 || bitCount > kMaxBitCount) {
+    return false;
+  }
+  const size_t paletteEntries =
+      colorsUsed ? colorsUsed : (bitCount <= 8 ? size_t{1} << bitCount : 0);
+  if (paletteEntries > static_cast<size_t>(kPaletteSize)) return false;
+  const size_t masks =
+      compression == kBitfields && headerSize == kInfoHeaderSize ? kBitfieldMasksBytes : 0;
+  const size_t infoBytes = headerSize + masks + paletteEntries * kPaletteEntryBytes;
+  const size_t rows = static_cast<size_t>(height < 0 ? -int64_t{height} : height);
+  const size_t pixelBytes =
+      compression == 0 || compression == kBitfields
+          ? static_cast<size_t>(DibImage::StrideFor(width, static_cast<int32_t>(bitCount))) * rows
+          : sizeImage;
+  if (pixelBytes > kMaxUnpackedPictureBytes) return false;
+  // The same picture as a BMP file in memory, for the BMP reader.
+  std::vector<uint8_t> file(kFileHeaderSize + infoBytes + pixelBytes);
+  auto put32 = [&file](size_t at, uint64_t v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<uint8_t>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, file.size());
+  put32(10, kFileHeaderSize + infoBytes);
+  std::copy_n(info, infoBytes, file.data() + kFileHeaderSize);
+  std::copy_n(bits, pixelBytes, file.data() + kFileHeaderSize + infoBytes);
+  return DecodeBmp(file.data(), file.size(), out);
 }
 
 ToleratingMissingPictures::ToleratingMissingPictures(Engine& engine)

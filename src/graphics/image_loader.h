@@ -16,25 +16,15 @@ namespace mavelt {
 
 struct Engine;
 
-// Registrations a decoder-plug-in list holds at most.
-constexpr int kMaxDecoderPlugins = 50;
-
 struct ImageLoaderState {
   // `transmode`: the transparency every picture starts with before its options are read.
   int32_t defaultTransMode = kTransLeftUp;
-  // `jpegmode`: failures are silent in LoadImageTag and LoadImage retries with a .jpg name.
-  int32_t jpegmode = 0;
   // Set around loads that must survive missing pictures (default cursors, save restore):
   // a picture that cannot be found becomes 2 x 2 black.
   int32_t missingPictureTolerance = 0;
-  // `spi` registrations, "dll path|extension" in lower case, in registration order; never
-  // cleared.
-  std::vector<std::string> decoderPlugins;
   // Archive JPEGs are decoded from memory until that route fails once; then they take the
   // file route for the rest of the run.
   bool inMemoryJpeg = true;
-  // File names recorded while `filelog` is on, until the persistent file log takes them.
-  std::vector<std::string> fileLog;
 };
 
 // Parses the tag and loads the picture into surface. The same tag already loaded only resets
@@ -47,11 +37,13 @@ void LoadImage(Engine& engine, Surface& surface, std::string_view tag);
 // The name LoadImage retries with under `jpegmode`: after the last `.`, b->j, m->p, p->g.
 std::string JpegFallbackTag(std::string_view tag);
 
-// Appends an `spi` registration (the definition-block handler checks the count).
-void RegisterDecoderPlugin(Engine& engine, std::string_view registration);
+// A picture handed over by a decoder plug-in: a BITMAPINFOHEADER followed by its palette, and
+// the pixels in DIB layout. Copied into out's bitmap; false when the header is not one of a
+// picture the BMP reader understands.
+bool SurfaceFromPluginDib(const uint8_t* info, const uint8_t* bits, Surface& out);
 
-// Engine start: the definition-block settings of this loader back to their defaults. The
-// decoder-plug-in list and the JPEG route keep their state for the whole program.
+// Engine start: `transmode` and the tolerance back to their defaults. The JPEG route keeps its
+// state for the whole program.
 void ImageLoaderEngineStart(Engine& engine);
 
 // Missing pictures become 2 x 2 black while one of these lives.

@@ -23,7 +23,7 @@ void RenderStringSprite(Engine&, Surface& surface, const StringSpriteTag& reques
       std::max<int32_t>(1, (static_cast<int32_t>(request.text.size()) + 1) / 2);
   const int32_t cellWidth = std::min(pitch * characters, kPlaceholderFontSize * 256);
   const int32_t cells = std::max<int32_t>(1, static_cast<int32_t>(request.colors.size()));
-  surface.CreateBlank(2 * cellWidth * cells, height, 24);
+  surface.Create(2 * cellWidth * cells, height, 24);  // keeps the tag and attributes
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t c = 0; c < cells; ++c) {
       uint8_t* mask = surface.At((2 * c + 1) * cellWidth, y);

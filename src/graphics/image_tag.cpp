@@ -217,6 +217,8 @@ class TagParser {
 
   // cellCount, then an interval or `<` per-cell durations `>`, then the animation mode.
   bool CellSpecification() {
+    // A later specification replaces an earlier one whole: durations never outlive their cells.
+    out_.cellDurations.clear();
     out_.cellCount = in_.Number();
     // A picture of no cells has no cell width; refuse it here rather than divide by it later.
     if (out_.cellCount < 1) return TagFault();
@@ -224,7 +226,6 @@ class TagParser {
     in_.SkipBlanks();
     if (in_.Peek() == '<') {
       in_.Advance();
-      out_.cellDurations.clear();
       for (int32_t i = 0; i < out_.cellCount; ++i) {
         if (in_.AtEnd()) return TagFault();
         out_.cellDurations.push_back(in_.Number());

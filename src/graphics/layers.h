@@ -24,7 +24,7 @@ constexpr int32_t kHiddenRangeNoneLow = 9999;
 constexpr int32_t kHiddenRangeNoneHigh = -9999;
 constexpr size_t kMaxSpriteTag = 255;  // tags are char[256]
 // Sprites 0..kSayaOverlaySprites-1 stay out of a compose made while the right-click menu hides
-// the overlay in mode_saya.
+// the overlay in `mode_saya`.
 constexpr int32_t kSayaOverlaySprites = 10;
 
 struct Sprite {
@@ -85,7 +85,6 @@ struct LayerState {
   int32_t monoGreen = 0;
   int32_t monoBlue = 0;
   int32_t overlayHidden = 0;  // set by the right-click menu around one compose
-  int32_t modeSaya = 0;       // `mode_saya` of the definition block
   std::string backgroundName;
 };
 

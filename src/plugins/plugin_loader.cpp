@@ -58,40 +58,56 @@ std::vector<std::string> PluginCandidates(Files& files, std::string_view dll_nam
   return out;
 }
 
+PluginCache::Slot* PluginCache::FindSlot(std::string_view dll_name) {
+  for (Slot& s : slots_) {
+    if (!s.name.empty() && s.name == dll_name) return &s;
+  }
+  return nullptr;
+}
+
+PluginCache::Slot* PluginCache::FreeSlot() {
+  for (Slot& s : slots_) {
+    if (s.name.empty()) return &s;
+  }
+  return nullptr;
+}
+
 void* PluginCache::GetProc(Files& files, std::string_view dll_name, const char* entry_name) {
   if (dll_name.empty()) return nullptr;
-  Slot* slot = nullptr;
-  for (Slot& s : slots_) {
-    if (!s.name.empty() && s.name == dll_name) {
-      slot = &s;
-      break;
-    }
-  }
+  Slot* slot = FindSlot(dll_name);
   if (!slot) {
-    for (Slot& s : slots_) {
-      if (s.name.empty()) {
-        slot = &s;
-        break;
-      }
-    }
+    slot = FreeSlot();
     if (!slot) return nullptr;
     slot->name = std::string(dll_name);
     for (const std::string& path : PluginCandidates(files, dll_name)) {
-      // A relative path would make dlopen search the system's folders; these are absolute or
-      // start with the game folder.
+      // A bare name would make dlopen search the system's folders; keep it in this folder.
       std::string open_path = path.find('/') == std::string::npos ? "./" + path : path;
       slot->module = dlopen(open_path.c_str(), RTLD_NOW | RTLD_LOCAL);
       if (slot->module) break;
     }
   }
+  if (slot->builtin) return slot->builtin(entry_name);
   if (!slot->module) return nullptr;
   return dlsym(slot->module, entry_name);
+}
+
+bool PluginCache::AddBuiltin(std::string_view dll_name, std::function<void*(const char*)> lookup) {
+  if (dll_name.empty()) return false;
+  Slot* slot = FindSlot(dll_name);
+  if (!slot) slot = FreeSlot();
+  if (!slot) return false;
+  if (slot->module) dlclose(slot->module);
+  slot->module = nullptr;
+  slot->name = std::string(dll_name);
+  slot->builtin = std::move(lookup);
+  return true;
 }
 
 void PluginCache::ReleaseAll() {
   for (Slot& s : slots_) {
     if (s.module) dlclose(s.module);
     s.module = nullptr;
+    s.builtin = nullptr;
     s.name.clear();
   }
 }

@@ -7,6 +7,7 @@
 // two slots; a plug-in that fails to load keeps its slot and is not tried again.
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,12 +30,19 @@ class PluginCache {
   void* GetProc(Files& files, std::string_view dll_name, const char* entry_name);
   // Unloads every plug-in and empties the cache.
   void ReleaseAll();
+  // A plug-in linked into the program: requests for exactly this name are answered by lookup
+  // instead of a shared object (the engine's stand-ins for Windows-only plug-ins, and tests).
+  // False when no slot is free.
+  bool AddBuiltin(std::string_view dll_name, std::function<void*(const char*)> lookup);
 
  private:
   struct Slot {
     std::string name;        // as requested; empty while the slot is free
     void* module = nullptr;  // null when loading failed
+    std::function<void*(const char*)> builtin;
   };
+  Slot* FindSlot(std::string_view dll_name);
+  Slot* FreeSlot();
   std::array<Slot, kPluginSlots> slots_;
 };
 

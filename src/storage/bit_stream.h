@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace mavelt {
@@ -15,6 +16,11 @@ class BitReader {
 
   // Makes at least count bits (at most 25) available; false when the input ends first.
   bool Need(int count) {
+    if (bits_ >= count) return true;
+    if (end_ - next_ >= kWordBytes) {
+      TopUp();
+      return true;
+    }
     while (bits_ < count) {
       if (next_ == end_) return false;
       acc_ = (acc_ << 8) | *next_++;
@@ -29,6 +35,7 @@ class BitReader {
   }
   // Reads count bits; bits past the end of the input read as ones.
   uint32_t ReadOrOnes(int count) {
+    if (bits_ < count && end_ - next_ >= kWordBytes) TopUp();
     while (bits_ < count) {
       acc_ = (acc_ << 8) | (next_ != end_ ? *next_++ : 0xFFu);
       bits_ += 8;
@@ -37,6 +44,19 @@ class BitReader {
   }
 
  private:
+  static constexpr ptrdiff_t kWordBytes = 8;
+
+  // Adds whole bytes from one unaligned big-endian load while eight input bytes remain.
+  void TopUp() {
+    uint64_t word;
+    std::memcpy(&word, next_, sizeof(word));
+    word = __builtin_bswap64(word);
+    int take = (63 - bits_) / 8;
+    acc_ = (acc_ << (take * 8)) | (word >> (64 - take * 8));
+    next_ += take;
+    bits_ += take * 8;
+  }
+
   const uint8_t* next_;
   const uint8_t* end_;
   uint64_t acc_ = 0;

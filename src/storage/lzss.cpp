@@ -53,12 +53,34 @@ void Decode(const uint8_t* data, size_t size, Emit&& emit) {
 }  // namespace
 
 size_t DecodeLzss(const uint8_t* data, size_t size, uint8_t* out, size_t capacity) {
+  // The same loop as Decode, with the capacity test once a token where it cannot be reached.
+  Window window;
+  ResetWindow(window);
+  uint8_t w = static_cast<uint8_t>(kLzssWindowStart);
+  BitReader in(data, size);
   size_t written = 0;
-  Decode(data, size, [&](uint8_t c) {
-    if (written == capacity) return false;
-    out[written++] = c;
-    return true;
-  });
+  while (written < capacity) {
+    if (!in.Need(kFlagBits + kPositionBits + kCountBits)) {
+      // Near the end: the token-by-token reads decide where the stream stops.
+      if (!in.Need(kFlagBits)) break;
+    }
+    if (in.Take(kFlagBits)) {
+      if (!in.Need(kLiteralBits)) break;
+      uint8_t c = static_cast<uint8_t>(in.Take(kLiteralBits));
+      out[written++] = c;
+      window[w++] = c;
+    } else {
+      if (!in.Need(kPositionBits + kCountBits)) break;
+      uint8_t p = static_cast<uint8_t>(in.Take(kPositionBits));
+      size_t count = in.Take(kCountBits) + kLzssMinMatch;
+      if (count > capacity - written) count = capacity - written;
+      for (size_t i = 0; i < count; ++i) {
+        uint8_t c = window[p++];
+        out[written++] = c;
+        window[w++] = c;
+      }
+    }
+  }
   return written;
 }
 

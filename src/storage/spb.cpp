@@ -70,6 +70,8 @@ bool DecodeSpb(const uint8_t* data, size_t size, Surface& out) {
   if (width == 0 || height == 0) return false;
   if (int64_t{width} * height > kMaxSpbPixels) return false;
   out.Create(width, height, 24);
+  uint8_t* pixels = out.pixels.data();
+  const size_t stride = static_cast<size_t>(out.stride);
   for (int c = 0; c < kChannels; ++c) {
     // prev is kept unclamped; unsigned arithmetic wraps without changing its low 8 bits.
     uint32_t prev = in.ReadOrOnes(kRawBits);
@@ -86,7 +88,9 @@ bool DecodeSpb(const uint8_t* data, size_t size, Surface& out) {
           value = (d & 1u) ? prev + (d + 1) / 2 : prev - d / 2;
         }
         if (walk.x < width && walk.y < height) {
-          out.At(walk.x, walk.y)[c] = static_cast<uint8_t>(value);
+          size_t row = static_cast<size_t>(height - 1 - walk.y) * stride;
+          pixels[row + static_cast<size_t>(walk.x) * kBytesPerPixel + c] =
+              static_cast<uint8_t>(value);
         }
         prev = value;
         walk.Step(width);

@@ -1,6 +1,7 @@
 #include "text/click_wait.h"
 
 #include "core/engine.h"
+#include "storage/persistent_data.h"
 #include "ui/window.h"
 
 namespace mavelt {
@@ -48,7 +49,10 @@ void ClickWait(Engine& engine) {
   bool saved = false;
   while (!w.resetRequest && !w.quitting) {
     int32_t elapsed = Elapsed(engine, start);
-    if (!saved && elapsed > kSaveAfterMs) saved = true;  // persistent files: the storage code
+    if (!saved && elapsed > kSaveAfterMs) {
+      saved = true;
+      SavePersistentData(engine);
+    }
     if (w.autoMode && AutoAdvanceDue(engine, elapsed)) return;
     if (w.autoClickOn && elapsed >= engine.text.autoClickTime) return;
     if (PumpNoSleep(engine) == 0) {

@@ -3,6 +3,7 @@
 #include "core/dispatcher.h"
 #include "core/engine.h"
 #include "core/reader.h"
+#include "storage/persistent_data.h"
 #include "text/click_wait.h"
 #include "text/text_commands.h"
 
@@ -13,6 +14,12 @@ namespace {
 void CmdClick(Engine& engine) {
   ClickWait(engine);
 }
+void CmdKidokuskip(Engine& engine) {
+  CreateReadFlags(engine);
+}
+void CmdKidokumode(Engine& engine) {
+  engine.window.readSkip = ReadNumber(engine) != 0;
+}
 void CmdWait(Engine& engine) {
   TimedWait(engine, ReadNumber(engine), false);
 }
@@ -21,13 +28,9 @@ void CmdDelay(Engine& engine) {
 }
 
 constexpr CommandEntry kTextCommands[] = {
-    {"click", CmdClick},
-    {"wait", CmdWait},
-    {"delay", CmdDelay},
-    {"linepage", CmdLinepage},
-    {"linepage2", CmdLinepage2},
-    {"pagetag", CmdPagetag},
-    {"pretextgosub", CmdPretextgosub},
+    {"click", CmdClick},         {"kidokuskip", CmdKidokuskip}, {"kidokumode", CmdKidokumode},
+    {"wait", CmdWait},           {"delay", CmdDelay},           {"linepage", CmdLinepage},
+    {"linepage2", CmdLinepage2}, {"pagetag", CmdPagetag},       {"pretextgosub", CmdPretextgosub},
     {"gettag", CmdGettag},
 };
 

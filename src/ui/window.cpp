@@ -5,6 +5,7 @@
 #include "core/error_box.h"
 #include "core/messages.h"
 #include "core/startup.h"
+#include "storage/persistent_data.h"
 #include "ui/menu_commands.h"
 
 namespace mavelt {
@@ -249,7 +250,7 @@ void DestroySequence(Engine& engine) {
   Host& host = *engine.platform.host;
   host.StopTimer(kMainTimerId);
   w.timerRunning = false;
-  // The global variables and settings are written here by the storage code once it exists.
+  SavePersistentData(engine);
   StopAllSound(engine);
   if (w.fullScreen) {
     host.SetFullScreen(false);

@@ -30,12 +30,12 @@ TEST(GraphicsBlend, TableIsFloorAndFastFormMatchesEveryPair) {
 }
 
 // An alpha picture of one pixel: colour on the left, mask on the right.
-Surface MaskPicture(Bgr colour, uint8_t mask) {
+// Only the mask's blue byte counts: a mask that is not grey tells where the others are used.
+Surface MaskPicture(Bgr colour, uint8_t mask, bool grey) {
   Surface s;
   s.Create(2, 1, 24);
   SetPixel(s, 0, 0, colour);
-  // Only the mask's blue byte counts: the other two are deliberately different.
-  SetPixel(s, 1, 0, {mask, static_cast<uint8_t>(255 - mask), 77});
+  SetPixel(s, 1, 0, grey ? Bgr{mask, mask, mask} : Bgr{mask, static_cast<uint8_t>(255 - mask), 77});
   s.transMode = kTransAlpha;
   return s;
 }
@@ -50,46 +50,50 @@ TEST(GraphicsBltCell, AlphaMaskBlendsEveryCase) {
   const Case cases[] = {{0, -1, 0},   {255, -1, 0},  {128, -1, 0},  {37, -1, 0},
                         {0, 100, 0},  {200, 100, 0}, {128, 255, 0}, {0, -1, 1},
                         {128, -1, 1}, {255, -1, 1},  {90, 60, 1},   {40, 0, 1}};
-  for (const Case& c : cases) {
-    Surface src = MaskPicture(S, c.mask);
-    src.alpha = c.alpha;
-    src.premultiplied = c.premultiplied;
-    Surface dst = Solid(3, 3, D);
-    Draw(src, dst, 1, 1);
-    Bgr want;
-    for (int k = 0; k < 3; ++k) {
-      int m = c.mask, s = S[k], d = D[k];
-      if (!c.premultiplied && c.alpha == -1) {
-        want[k] = M(s, 255 - m) + M(d, m);
-      } else if (!c.premultiplied) {
-        int a2 = M(255 - m, c.alpha);
-        want[k] = M(s, a2) + M(d, 255 - a2);
-      } else if (c.alpha == -1) {
-        want[k] = std::min(255, M(d, m) + s);
-      } else {
-        want[k] = std::min(255, M(d, m) + M(c.alpha, s));
+  for (bool grey : {false, true})
+    for (const Case& c : cases) {
+      Surface src = MaskPicture(S, c.mask, grey);
+      src.alpha = c.alpha;
+      src.premultiplied = c.premultiplied;
+      Surface dst = Solid(3, 3, D);
+      Draw(src, dst, 1, 1);
+      Bgr want;
+      for (int k = 0; k < 3; ++k) {
+        int m = c.mask, s = S[k], d = D[k];
+        if (!c.premultiplied && c.alpha == -1) {
+          want[k] = M(s, 255 - m) + M(d, m);
+        } else if (!c.premultiplied) {
+          int a2 = M(255 - m, c.alpha);
+          want[k] = M(s, a2) + M(d, 255 - a2);
+        } else if (c.alpha == -1) {
+          want[k] = std::min(255, M(d, m) + s);
+        } else {
+          want[k] = std::min(255, M(d, m) + M(c.alpha, s));
+        }
       }
+      EXPECT_EQ(PixelAt(dst, 1, 1), want)
+          << "mask " << int(c.mask) << " alpha " << c.alpha << " premultiplied " << c.premultiplied;
+      EXPECT_EQ(PixelAt(dst, 0, 0), D);
+      EXPECT_EQ(PixelAt(dst, 2, 1), D) << "the mask half is not drawn";
     }
-    EXPECT_EQ(PixelAt(dst, 1, 1), want)
-        << "mask " << int(c.mask) << " alpha " << c.alpha << " premultiplied " << c.premultiplied;
-    EXPECT_EQ(PixelAt(dst, 0, 0), D);
-    EXPECT_EQ(PixelAt(dst, 2, 1), D) << "the mask half is not drawn";
-  }
   // The three landmarks: white shows the destination, black the picture, 128 mixes.
   for (auto [mask, want] :
        {std::pair<uint8_t, Bgr>{255, D},
         {0, S},
         {128, Bgr{uint8_t(M(10, 127) + M(250, 128)), uint8_t(M(200, 127) + M(100, 128)),
                   uint8_t(M(255, 127) + M(3, 128))}}}) {
-    Surface src = MaskPicture(S, mask);
+    Surface src = MaskPicture(S, mask, false);
     Surface dst = Solid(1, 1, D);
     Draw(src, dst);
     EXPECT_EQ(PixelAt(dst, 0, 0), want) << int(mask);
   }
 }
 
-TEST(GraphicsBltCell, AlphaBlendOverWholeRowsMatchesTable) {
-  // A wide row exercises the vector loops and their tails.
+class GraphicsBltRows : public ::testing::TestWithParam<std::tuple<bool, int32_t, int32_t>> {};
+
+TEST_P(GraphicsBltRows, AlphaBlendOverWholeRowsMatchesTable) {
+  // Wide rows exercise the vector loops and their tails, with grey and coloured masks.
+  const auto [grey, alpha, premultiplied] = GetParam();
   const int32_t w = 37;
   Surface src;
   src.Create(2 * w, 2, 24);
@@ -98,24 +102,32 @@ TEST(GraphicsBltCell, AlphaBlendOverWholeRowsMatchesTable) {
   for (int32_t y = 0; y < 2; ++y) {
     for (int32_t x = 0; x < w; ++x) {
       SetPixel(src, x, y, {uint8_t(x * 7), uint8_t(255 - x), uint8_t(x * 13 + y)});
-      SetPixel(src, w + x, y, {uint8_t(x * 29 + y * 50), 0, 0});
+      uint8_t m = uint8_t(x * 29 + y * 50);
+      SetPixel(src, w + x, y, {m, grey ? m : uint8_t(0), grey ? m : uint8_t(0)});
       SetPixel(dst, x, y, {uint8_t(x * 3), uint8_t(x * 11), uint8_t(200 - x)});
     }
   }
   Surface before = dst;
   src.transMode = kTransAlpha;
-  src.alpha = 180;
+  src.alpha = alpha;
+  src.premultiplied = premultiplied;
   Draw(src, dst);
+  const int a = alpha == -1 ? 255 : alpha;
   for (int32_t y = 0; y < 2; ++y) {
     for (int32_t x = 0; x < w; ++x) {
       int m = src.At(w + x, y)[0];
-      int a2 = M(255 - m, 180);
+      int a2 = M(255 - m, a);
       for (int k = 0; k < 3; ++k) {
-        ASSERT_EQ(dst.At(x, y)[k], M(src.At(x, y)[k], a2) + M(before.At(x, y)[k], 255 - a2));
+        int s = src.At(x, y)[k], d = before.At(x, y)[k];
+        int want = premultiplied ? std::min(255, M(d, m) + M(a, s)) : M(s, a2) + M(d, 255 - a2);
+        ASSERT_EQ(dst.At(x, y)[k], want) << x << "," << y << " channel " << k;
       }
     }
   }
 }
+INSTANTIATE_TEST_SUITE_P(MaskKinds, GraphicsBltRows,
+                         ::testing::Combine(::testing::Bool(), ::testing::Values(-1, 180),
+                                            ::testing::Values(0, 1)));
 
 TEST(GraphicsBltCell, CopyWithAndWithoutAlpha) {
   const Bgr S{1, 128, 254}, D{200, 7, 90};

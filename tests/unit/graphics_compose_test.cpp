@@ -182,10 +182,10 @@ TEST_F(Compose, HiddenSpritesAndStandingPictures) {
   L().allSpritesHidden = 0;
   L().standingPictures[kStandingLeft].tag.clear();
   L().overlayHidden = 1;
-  L().modeSaya = 1;
+  e().settings.modeSaya = 1;
   g().hooks.drawBars = [](Engine& en, const Rect& a) { Paint(en, kBars, a); };
   EXPECT_EQ(Composed(), kS500);
-  L().modeSaya = 0;
+  e().settings.modeSaya = 0;
   EXPECT_EQ(Composed(), kBars);
 }
 

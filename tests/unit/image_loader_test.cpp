@@ -84,15 +84,19 @@ TEST_F(ImageLoad, JpegColourSpacesDecodeToBgr) {
     J_COLOR_SPACE space;
     Rgba stored;
     uint32_t shown;
+    bool adobe = true;
   };
   const Case cases[] = {
       {"rgb.jpg", JCS_RGB, {200, 40, 90, 0}, 0xC8285A},
       {"grey.jpeg", JCS_GRAYSCALE, {128, 0, 0, 0}, 0x808080},
       // Adobe CMYK holds inverted inks: full red is C=255 M=0 Y=0 K=255 as stored.
       {"cmyk.JPG", JCS_CMYK, {255, 0, 0, 255}, 0xFF0000},
+      // Without Adobe's marker the inks are as they are: no cyan, full magenta and yellow.
+      {"plain-cmyk.jpg", JCS_CMYK, {0, 255, 255, 0}, 0xFF0000, false},
   };
   for (const Case& c : cases) {
-    Write(c.name, MakeJpeg(17, 9, c.space, [&c](int, int) { return c.stored; }));
+    Write(c.name, MakeJpeg(
+                      17, 9, c.space, [&c](int, int) { return c.stored; }, c.adobe));
     Surface s;
     ASSERT_EQ(Load(s, c.name), "") << c.name;
     EXPECT_EQ(s.width, 17) << c.name;
@@ -235,7 +239,7 @@ TEST_F(ImageLoad, FailuresAndWhatSilencesThem) {
   };
   for (const Case& c : cases) {
     engine().settings.noloaderror = c.noloaderror;
-    loader().jpegmode = c.jpegmode;
+    engine().settings.jpegmode = c.jpegmode;
     loader().missingPictureTolerance = c.tolerance;
     Surface s;
     EXPECT_EQ(Load(s, c.tag), c.result) << c.tag;
@@ -287,7 +291,7 @@ TEST_F(ImageLoad, FileLogRecordsLoadedNames) {
   engine().settings.filelog = 1;
   ASSERT_EQ(Load(s, ":c;x.png"), "");
   ASSERT_EQ(Load(s, "*1"), "");
-  EXPECT_EQ(loader().fileLog, std::vector<std::string>{"x.png"});
+  EXPECT_EQ(engine().interp.fileLog, std::vector<std::string>{"x.png"});
 }
 
 TEST(ImageLoadSettings, TransmodeSetsTheDefaultTransparency) {

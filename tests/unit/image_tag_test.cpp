@@ -91,6 +91,7 @@ constexpr TagCase kTags[] = {
     {":a/2ms,50x,1;x.bmp", "trans=1 cells=2 interval=50 mode=1 file=x.bmp"},
     {":/4,10,2;x.bmp", "trans=0 cells=4 interval=10 mode=2 file=x.bmp"},
     {":c/2,<7|8>,0;x.bmp", "trans=3 cells=2 interval=-1 durations=7,8 file=x.bmp"},
+    {":c/3,<1,2,3>,0/4,9,1;x.bmp", "trans=3 cells=4 interval=9 mode=1 file=x.bmp"},
     // Mask file: copy for the load; the name ends at `/`, `;` or the end.
     {":mmask.bmp;x.bmp", "trans=3 mask=mask.bmp file=x.bmp"},
     {":mm.bmp/2,0,0;x.bmp", "trans=3 mask=m.bmp cells=2 file=x.bmp"},

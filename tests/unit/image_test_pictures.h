@@ -54,8 +54,9 @@ inline std::string MakeSolidPng(int w, int h, Rgba colour) {
 }
 
 // A JPEG file's bytes at top quality. Colour spaces: JCS_RGB (r, g, b), JCS_GRAYSCALE (r) or
-// JCS_CMYK (r, g, b, a as the four stored samples; libjpeg marks CMYK files as Adobe's).
-inline std::string MakeJpeg(int w, int h, J_COLOR_SPACE space, const PixelFn& pixel) {
+// JCS_CMYK (r, g, b, a as the four stored samples; marked as Adobe's unless adobe is false).
+inline std::string MakeJpeg(int w, int h, J_COLOR_SPACE space, const PixelFn& pixel,
+                            bool adobe = true) {
   const int channels = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
   jpeg_compress_struct cinfo;
   jpeg_error_mgr errors;
@@ -70,6 +71,7 @@ inline std::string MakeJpeg(int w, int h, J_COLOR_SPACE space, const PixelFn& pi
   cinfo.in_color_space = space;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 100, TRUE);
+  if (!adobe) cinfo.write_Adobe_marker = FALSE;
   jpeg_start_compress(&cinfo, TRUE);
   std::vector<uint8_t> row(static_cast<size_t>(w) * channels);
   while (cinfo.next_scanline < cinfo.image_height) {

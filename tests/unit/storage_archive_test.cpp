@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 
 #include "core/error_box.h"
 #include "platform/files.h"
@@ -105,6 +106,7 @@ TEST_F(ArchiveGame, FoldersLeadingBytesAndEmptyArchives) {
   // B = 6 + two entries of 5 + 14 bytes; b.txt follows alpha's five bytes.
   EXPECT_EQ(b->offset, 6u + 2 * 19 + 5);
   EXPECT_EQ(Where("b.txt"), "data\\arc1.tka:beta");
+  EXPECT_EQ(ResolveArchivePath(engine(), b->archivePath), g.dir() + "/data/arc1.tka");
   // The additional folder: its arc.tka is indexed (number 10), its other archives scanned.
   EXPECT_EQ(Where("extra.txt"), "more\\arc.tka:x");
   EXPECT_EQ(Where("scan1.txt"), "more\\arc1.tka:y");
@@ -239,6 +241,55 @@ TEST_F(ArchiveGame, RegisteredArchives) {
   name = "se\\ding.wav";
   EXPECT_FALSE(FetchResourceToTemp(engine(), name));
   EXPECT_EQ(name, "se\\ding.wav");
+}
+
+// A stand-in archive plug-in: one archive "pack.xyz" holding "bgm\\song.ogg" at position 7.
+struct FakeSpi {
+  static inline std::string lastArchive, lastName, lastDestination;
+  static inline uint32_t lastFlags = 0;
+  static inline bool writes = true;
+  static int32_t GetFileInfo(const char* archive, intptr_t, const char* name, uint32_t flags,
+                             SpiFileInfo* info) {
+    lastArchive = archive;
+    lastName = name;
+    lastFlags = flags;
+    if (std::string(name) != "bgm\\song.ogg") return 1;
+    info->position = 7;
+    return 0;
+  }
+  static int32_t GetFile(const char* archive, intptr_t position, const char* destination, uint32_t,
+                         void*, intptr_t) {
+    lastDestination = destination;
+    if (position != 7) return 1;
+    if (writes) std::ofstream(std::string(destination) + "song.ogg") << "sung";
+    return 0;
+  }
+  static void* Lookup(const char* entry) {
+    std::string e = entry;
+    if (e == "GetFileInfo") return reinterpret_cast<void*>(&GetFileInfo);
+    if (e == "GetFile") return reinterpret_cast<void*>(&GetFile);
+    return nullptr;
+  }
+};
+
+TEST_F(ArchiveGame, ArchivePlugins) {
+  g.Write("pack.xyz", "anything");
+  Start("arc \"none.arc|missing.dll\"\narc \"Pack.XYZ|plug\\fake.spi\"\n");
+  ASSERT_TRUE(engine().storage.plugins.AddBuiltin("plug\\fake.spi", &FakeSpi::Lookup));
+  std::string name = "bgm/song.ogg";
+  ASSERT_TRUE(FetchResourceToTemp(engine(), name));
+  EXPECT_EQ(FakeSpi::lastArchive, g.dir() + "/pack.xyz");
+  EXPECT_EQ(FakeSpi::lastName, "bgm\\song.ogg");
+  EXPECT_EQ(FakeSpi::lastFlags, kSpiIgnoreCase);
+  EXPECT_EQ(FakeSpi::lastDestination, engine().storage.tempFolder.path() + "/");
+  EXPECT_EQ(name, engine().storage.tempFolder.path() + "/song.ogg");
+  EXPECT_EQ(Text(*ReadHostFile(name)), "sung");
+  EXPECT_EQ(Fetched("bgm\\other.ogg"), "<missing>");
+  // A plug-in that reports success without writing the copy has not delivered it.
+  std::filesystem::remove(name);
+  FakeSpi::writes = false;
+  EXPECT_EQ(Fetched("bgm\\song.ogg"), "<missing>");
+  FakeSpi::writes = true;
 }
 
 TEST(ArchiveCommands, TooManyRegistrations) {
