@@ -18,6 +18,7 @@
 #include "graphics/compose.h"
 #include "graphics/effects.h"
 #include "graphics/sprite_messages.h"
+#include "graphics/sprite_string.h"
 #include "graphics/sprites.h"
 #include "graphics/standing.h"
 
@@ -423,6 +424,11 @@ void CmdSpreload(Engine& engine) {
   LoadImage(engine, sp.surface, sp.tag);
 }
 
+// `spstr` program: the extended-button string's sprite changes
+void CmdSpstr(Engine& engine) {
+  RunSpriteString(engine, ReadStringExpression(engine));
+}
+
 // `spwait` n
 void CmdSpwait(Engine& engine) {
   SpriteWait(engine, ReadNumber(engine));
@@ -519,6 +525,7 @@ constexpr CommandEntry kCommands[] = {
     {"sphide", CmdSphide},
     {"spreload", CmdSpreload},
     {"spresume", CmdSpresume},
+    {"spstr", CmdSpstr},
     {"spwait", CmdSpwait},
     {"vsp", CmdVsp},
     {"vsp2", CmdVsp2},

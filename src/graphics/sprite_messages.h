@@ -46,4 +46,10 @@ inline constexpr std::string_view kFmtSprite2OutOfRange =
     "\x81"
     "B";  // スプライト２番号%dは範囲外です（0～255）。
 
+inline constexpr std::string_view kFmtBadSpriteString =
+    "\x8ag\x92\xa3\x83{\x83^"
+    "\x83\x93\x8ew\x92\xe8\x82\xaa\x8a\xd4\x88\xe1\x82\xc1\x82\xc4\x82\xa2\x82"
+    "\xdc\x82\xb7\x81"
+    "F%s";  // 拡張ボタン指定が間違っています：%s
+
 }  // namespace mavelt::text_sjis

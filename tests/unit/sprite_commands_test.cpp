@@ -320,6 +320,46 @@ TEST(Sprites2, ClearingAndHidingAll) {
   }
 }
 
+TEST(SpriteString, HidesShowsMovesAndSetsCells) {
+  struct Case {
+    const char* program;
+    int32_t visible0, visible1, visible2, cell1, x1;
+  };
+  // Sprite 0 and 1 shown, 2 hidden; sprite 1 has three cells and stands at x 10.
+  const Case cases[] = {
+      {"C1", 1, 0, 0, 0, 10},         {"C0-1", 0, 0, 0, 0, 10}, {"c0-5000", 0, 0, 0, 0, 10},
+      {"P2,1 P1,2", 1, 1, 1, 2, 10},  {"P2", 1, 1, 1, 0, 10},   {"C1\tM1,40,50", 1, 1, 0, 0, 40},
+      {"m2,1,1p1,1", 1, 1, 1, 1, 10},
+  };
+  for (const Case& c : cases) {
+    SpriteGame s;
+    s.Cells("cells.png", 4, 4, {kRed, kGreen, kBlue});
+    s.Run("", std::string("lsp 0,\":c;cells.png\",0,0\nlsp 1,\":c/3,0,3;cells.png\",10,20\n"
+                          "lsph 2,\":c/3,0,3;cells.png\",0,0\nspstr \"") +
+                  c.program + "\"\nend\n");
+    ASSERT_EQ(s.game.outcome().exit, RunOutcome::Exit::End) << c.program << " " << s.Error();
+    const auto& sp = s.layers().sprites;
+    EXPECT_EQ(sp[0].visible, c.visible0) << c.program;
+    EXPECT_EQ(sp[1].visible, c.visible1) << c.program;
+    EXPECT_EQ(sp[2].visible, c.visible2) << c.program;
+    EXPECT_EQ(sp[1].surface.cell, c.cell1) << c.program;
+    EXPECT_EQ(sp[1].x, c.x1) << c.program;
+  }
+}
+
+TEST(SpriteString, BadProgramsAreErrors) {
+  const char* bad[] = {"X1", "M1,2", "S1,(a.wav", "S1 (a.wav)", "P1;"};
+  for (const char* program : bad) {
+    SpriteGame s;
+    s.Run("", std::string("spstr \"") + program + "\"\nend\n");
+    EXPECT_EQ(s.Error(), std::string("エラー / 拡張ボタン指定が間違っています：") + program)
+        << program;
+  }
+  SpriteGame tooLong;
+  tooLong.Run("", "spstr \"C12345678901234567890\"\nend\n");
+  EXPECT_EQ(tooLong.Error(), "構文エラー / 数字が長すぎます。:C12345678901234567890");
+}
+
 TEST(Sprites, ScriptErrors) {
   struct Case {
     const char* lines;
