@@ -360,6 +360,38 @@ TEST(SpriteString, BadProgramsAreErrors) {
   EXPECT_EQ(tooLong.Error(), "構文エラー / 数字が長すぎます。:C12345678901234567890");
 }
 
+TEST(SpriteErase, PictureCommandsRemoveTheTextWindowFirst) {
+  struct Case {
+    const char* word;
+    const char* arguments;
+    int32_t erased;    // calls of the erase step
+    int32_t standing;  // the last call was for a standing-picture command
+  };
+  const Case cases[] = {
+      {"bg", "white,0", 1, 0}, {"ld", "c,\"p.png\",0", 1, 1},
+      {"cl", "a,0", 1, 1},     {"lsp", "1,\"p.png\",0,0", 1, 0},
+      {"msp", "1,1,1", 1, 0},  {"vsp", "1,0", 1, 0},
+      {"csp", "1", 1, 0},      {"lsp2", "1,\"p.png\",0,0,100,100,0", 1, 0},
+      {"cell", "1,0", 0, 0},   {"humanorder", "\"lcr\",0", 0, 0},
+  };
+  SpriteGame s;
+  s.Picture("p.png", 4, 4, kRed);
+  s.Run("", "lsp 1,\"p.png\",0,0\nend\n");
+  Engine& e = s.engine();
+  e.graphics.hooks.eraseTextWindow = [](Engine& en, bool standing) {
+    ++en.vars.numeric[1];
+    en.vars.numeric[2] = standing;
+  };
+  for (const Case& c : cases) {
+    e.vars.numeric[1] = e.vars.numeric[2] = 0;
+    e.interp.script.buffer = std::string(c.arguments) + "\n";
+    e.interp.position = 0;
+    e.commands.Find(c.word)->handler(e);
+    EXPECT_EQ(e.vars.numeric[1], c.erased) << c.word;
+    EXPECT_EQ(e.vars.numeric[2], c.standing) << c.word;
+  }
+}
+
 TEST(Sprites, ScriptErrors) {
   struct Case {
     const char* lines;
