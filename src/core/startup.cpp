@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 
 #include "core/engine.h"
@@ -169,6 +170,16 @@ int RunProgram(Engine& engine) {
       DestroySequence(engine);
     } catch (...) {
     }
+  } catch (const std::exception& e) {
+    // Memory ran out or a table refused a size: report it as an error box instead of letting
+    // the process die, so that the same shutdown runs.
+    try {
+      ReportFatalError(engine, text_sjis::kTitleError,
+                       FormatText(text_sjis::kFmtInternalError, {e.what()}));
+    } catch (const FatalError&) {
+    } catch (...) {
+    }
+    engine.outcome.exit = RunOutcome::Exit::Error;
   }
   StorageProgramEnd(engine);
   ReleaseInstanceLock(engine);
