@@ -157,3 +157,21 @@ TEST(SpriteWait, LeavesTheLastCellHeldForOneIntervalThenMovesOnAtOnce) {
 
 }  // namespace
 }  // namespace mavelt::test
+
+namespace mavelt::test {
+namespace {
+
+// A click wait wakes up for the animation's cells, but only input ends it: with no input left
+// the headless run ends as idle instead of waiting forever.
+TEST(SpriteAnimation, ClickWaitAnimatesAndStillEndsIdle) {
+  SpriteGame s;
+  s.Cells("cells.png", 4, 4, {Rgba{255, 0, 0, 255}, Rgba{0, 255, 0, 255}});
+  s.Run("", "lsp 1,\":c/2,100,0;cells.png\",0,0\nprint 1\nclick\nend\n");
+  EXPECT_EQ(s.game.outcome().exit, RunOutcome::Exit::Idle);
+  s.Run("", "lsp 1,\":c/2,100,0;cells.png\",0,0\nprint 1\nclick\nend\n", "1050 click 1 1\n");
+  EXPECT_EQ(s.game.outcome().exit, RunOutcome::Exit::End);
+  EXPECT_EQ(s.Screen(0, 0), 0x00FF00u);  // cell 1 was shown while the wait ran
+}
+
+}  // namespace
+}  // namespace mavelt::test

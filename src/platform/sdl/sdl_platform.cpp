@@ -131,7 +131,7 @@ class SdlPlatformImpl final : public SdlPlatform,
     return false;
   }
 
-  void WaitMessage(int timeout_ms) override {
+  void WaitMessage(int timeout_ms, bool displayOnly) override {
     Collect();
     if (!queue_.empty()) return;
     int timeout = timeout_ms;
