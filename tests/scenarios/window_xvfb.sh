@@ -166,14 +166,14 @@ if [ -n "$WM_PID" ]; then
   fi
   # The menu bar shows in full screen only while the pointer is in the top rows. The game
   # screen is black; the bar is not.
-  xdotool mousemove 640 900
-  if wait_for '[ "$(pixel 1200 4)" = "0" ]' 30; then
+  # The pointer is moved again on every try: a move that lands while the display is still
+  # switching can be lost on a busy machine.
+  if wait_for 'xdotool mousemove 640 900; [ "$(pixel 1200 4)" = "0" ]' 50; then
     echo "ok: the menu bar hides below the top rows"
   else
     fail "the menu bar shows with the pointer low in full screen"
   fi
-  xdotool mousemove 640 2
-  if wait_for '[ "$(pixel 1200 4)" != "0" ]' 30; then
+  if wait_for 'xdotool mousemove 640 3; xdotool mousemove 640 2; [ "$(pixel 1200 4)" != "0" ]' 50; then
     echo "ok: the menu bar shows in the top rows"
   else
     fail "the menu bar stays hidden with the pointer in the top rows"
