@@ -9,23 +9,11 @@
 
 namespace mavelt {
 
-namespace {
-
-constexpr size_t kSlotCount = 2048;  // comfortably above the vocabulary's size
-
-}  // namespace
-
-uint32_t CommandDispatcher::Hash(std::string_view word) {
-  uint32_t h = 2166136261u;
-  for (char c : word) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  return h;
-}
-
-CommandDispatcher::CommandDispatcher() : slots_(kSlotCount, -1) {
+CommandDispatcher::CommandDispatcher() : slots_(kSlotCount) {
   for (const VocabularyWord& w : Vocabulary()) Add(w.word, w.phase);
-  for (auto table :
-       {CoreCommands(), DefineSettingCommands(), UiCommands(), TextCommands(), GraphicsCommands(),
-        ImageCommands(), SpriteCommands(), AudioCommands(), StorageCommands(), PluginCommands(), DebugCommands()}) {
+  for (auto table : {CoreCommands(), DefineSettingCommands(), UiCommands(), TextCommands(),
+                     GraphicsCommands(), ImageCommands(), SpriteCommands(), AudioCommands(),
+                     StorageCommands(), PluginCommands(), DebugCommands()}) {
     for (const CommandEntry& e : table) {
       auto* found = const_cast<BuiltinCommand*>(Find(e.word));
       if (found) {
@@ -38,20 +26,11 @@ CommandDispatcher::CommandDispatcher() : slots_(kSlotCount, -1) {
 }
 
 void CommandDispatcher::Add(std::string_view word, Phase phase) {
-  uint32_t i = Hash(word) & (kSlotCount - 1);
-  while (slots_[i] >= 0) i = (i + 1) & (kSlotCount - 1);
-  slots_[i] = static_cast<int32_t>(commands_.size());
-  commands_.push_back({std::string(word), phase, nullptr});
-}
-
-const BuiltinCommand* CommandDispatcher::Find(std::string_view word) const {
-  uint32_t i = Hash(word) & (kSlotCount - 1);
-  while (slots_[i] >= 0) {
-    const BuiltinCommand& c = commands_[slots_[i]];
-    if (c.word == word) return &c;
-    i = (i + 1) & (kSlotCount - 1);
-  }
-  return nullptr;
+  uint32_t hash = WordHash(word);
+  uint32_t i = SlotOf(hash);
+  while (slots_[i].index >= 0) i = (i + 1) & kSlotMask;
+  slots_[i] = {hash, static_cast<int32_t>(commands_.size())};
+  commands_.push_back({std::string(word), phase, nullptr, hash});
 }
 
 namespace {
@@ -77,6 +56,32 @@ bool TryVoiceShortcut(Engine& engine, std::string_view word) {
 
 }  // namespace
 
+const BuiltinCommand* ResolveBuiltin(Engine& engine) {
+  std::string_view word(engine.word, engine.wordLength);
+  uint32_t hash = engine.wordHash;
+  if (!word.empty() && word[0] == '_') {
+    word.remove_prefix(1);
+    hash = WordHash(word);
+  } else {
+    for (const std::string& name : engine.interp.userCommands) {
+      if (name == word) return nullptr;
+    }
+  }
+  return engine.commands.Find(word, hash);
+}
+
+void RunBuiltin(Engine& engine, const BuiltinCommand* command) {
+  Interpreter& in = engine.interp;
+  bool available =
+      command->handler && !in.rmenuResetPending &&
+      (command->phase == Phase::Both || (command->phase == Phase::Define) == (in.phase == 1));
+  if (!available) {
+    DispatchCommand(engine);  // the reset, the voice shortcut or the error box
+    return;
+  }
+  command->handler(engine);
+}
+
 void DispatchCommand(Engine& engine) {
   Interpreter& in = engine.interp;
   if (in.rmenuResetPending) {
@@ -85,12 +90,14 @@ void DispatchCommand(Engine& engine) {
   }
   std::string_view full(engine.word, engine.wordLength);
   std::string_view word = full;
+  uint32_t hash = engine.wordHash;
   bool forceBuiltin = false;
   if (!word.empty() && word[0] == '_') {
     word.remove_prefix(1);
+    hash = WordHash(word);
     forceBuiltin = true;
   }
-  if (!forceBuiltin) {
+  if (!forceBuiltin && !in.userCommands.empty()) {
     for (const std::string& name : in.userCommands) {
       if (name == word) {
         if (in.callStack.full())
@@ -101,7 +108,7 @@ void DispatchCommand(Engine& engine) {
       }
     }
   }
-  const BuiltinCommand* command = engine.commands.Find(word);
+  const BuiltinCommand* command = engine.commands.Find(word, hash);
   bool available = command && (command->phase == Phase::Both ||
                                (command->phase == Phase::Define) == (in.phase == 1));
   if (!available) {

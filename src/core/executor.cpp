@@ -1,6 +1,7 @@
 #include "core/executor.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/engine.h"
 #include "core/error_box.h"
@@ -231,12 +232,51 @@ void RunEnglishLine(Engine& engine) {
   if (in.rmenuResetPending) GameReset(engine);
 }
 
+// A command statement: the word (from the cache when this position ran before) and its
+// dispatch.
+void RunCommandStatement(Engine& engine) {
+  Interpreter& in = engine.interp;
+  const int32_t start = in.position;
+  std::vector<CommandCacheEntry>& cache = in.commandCache;
+  CommandCacheEntry* entry = cache.empty() ? nullptr : &cache[start & (cache.size() - 1)];
+  if (entry && entry->position == start && entry->userCount == in.userCommands.size()) {
+    std::memcpy(engine.word, entry->word, sizeof(entry->word));  // a fixed size copies fastest
+    engine.wordLength = entry->length;
+    engine.wordHash = entry->hash;
+    engine.wordLabelIndex = -1;
+    in.position = entry->end;
+    RunBuiltin(engine, entry->command);
+    return;
+  }
+  ReadWord(engine);
+  const BuiltinCommand* command = ResolveBuiltin(engine);
+  if (!command) {
+    DispatchCommand(engine);
+    return;
+  }
+  if (entry && engine.wordLength <= kCachedWordLength) {
+    entry->position = start;
+    entry->end = in.position;
+    entry->hash = engine.wordHash;
+    entry->userCount = static_cast<uint32_t>(in.userCommands.size());
+    entry->command = command;
+    entry->length = static_cast<uint8_t>(engine.wordLength);
+    std::memcpy(entry->word, engine.word, engine.wordLength + 1);
+  }
+  RunBuiltin(engine, command);
+}
+
 // One statement by the byte at the position; returns true for a command statement.
 bool RunStatement(Engine& engine) {
   Interpreter& in = engine.interp;
   const std::string& buf = in.script.buffer;
   int32_t& pos = in.position;
   unsigned char c = static_cast<unsigned char>(buf[pos]);
+  // Letters first: no other statement kind begins with one.
+  if (IsLetter(c)) {
+    RunCommandStatement(engine);
+    return true;
+  }
   switch (c) {
     case '\0':
       ReportFatalError(engine, text_sjis::kTitleScript, text_sjis::kMsgEndOfScript);
@@ -274,11 +314,6 @@ bool RunStatement(Engine& engine) {
     RunEnglishLine(engine);
     return false;
   }
-  if (IsLetter(c)) {
-    ReadWord(engine);
-    DispatchCommand(engine);
-    return true;
-  }
   RunDisplayText(engine);
   return false;
 }
@@ -315,7 +350,13 @@ void LogLabelOfTable(Engine& engine, int32_t index) {
 }  // namespace
 
 void JumpToLabel(Engine& engine, std::string_view name) {
-  int32_t index = FindLabelIndex(engine.interp.script, name);
+  // A name that the word reader just read is lower case and hashed already, and the label
+  // reader may have found it in its cache.
+  bool isWord = name.data() == engine.word && static_cast<int>(name.size()) == engine.wordLength;
+  int32_t index = !isWord ? FindLabelIndex(engine.interp.script, name)
+                  : engine.wordLabelIndex >= 0
+                      ? engine.wordLabelIndex
+                      : FindLoweredLabelIndex(engine.interp.script, name, engine.wordHash);
   if (index < 0) {
     ReportFatalError(engine, text_sjis::kTitleLabel,
                      FormatText(text_sjis::kFmtNoSuchLabel, {name}));

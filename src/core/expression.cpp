@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/nesting.h"
 #include "core/reader.h"
+#include "core/reader_inline.h"
 
 namespace mavelt {
 
@@ -26,6 +27,23 @@ using Kind = ExpressionItem::Kind;
 
 bool IsModBoundary(unsigned char c) {
   return c == ' ' || c == '\t' || c == '\n';
+}
+
+bool IsMod(const char* s, int32_t pos) {
+  return (s[pos] | 0x20) == 'm' && (s[pos + 1] | 0x20) == 'o' && (s[pos + 2] | 0x20) == 'd' &&
+         IsModBoundary(static_cast<unsigned char>(s[pos + 3]));
+}
+
+// The byte begins an operand at the start of an expression.
+bool StartsOperand(const char* s, int32_t pos) {
+  unsigned char c = static_cast<unsigned char>(s[pos]);
+  return c != '\0' && c != '(' && c != ')' && c != '-' && c != '*' && c != '+' && c != '/' &&
+         !IsMod(s, pos);
+}
+
+// After an operand: the byte may be an operator or a parenthesis (m may begin mod).
+bool MayContinue(unsigned char c) {
+  return c == '(' || c == ')' || c == '*' || c == '+' || c == '/' || c == '-' || (c | 0x20) == 'm';
 }
 
 // Appends the items [begin, end) in postfix order: `*`, `/` and mod bind before `+` and `-`,
@@ -132,7 +150,11 @@ int32_t CheckedMod(Engine& engine, int32_t a, int32_t b) {
   return a % b;
 }
 
-int32_t ReadNumber(Engine& engine) {
+namespace {
+
+// The whole three stages, for an expression that is more than a single operand. `first` is the
+// operand already read, when `hasFirst`.
+[[gnu::noinline]] int32_t ReadExpression(Engine& engine, bool hasFirst, int32_t first) {
   Interpreter& in = engine.interp;
   NestingGuard guard(engine);
   const char* s = in.script.data();
@@ -140,7 +162,8 @@ int32_t ReadNumber(Engine& engine) {
   std::vector<Item>& items = in.exprItems;
   const size_t base = items.size();
   int depth = 0;
-  bool operand = false;
+  bool operand = hasFirst;
+  if (hasFirst) items.push_back({Kind::Number, 0, first});
   for (;;) {
     while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
     unsigned char c = static_cast<unsigned char>(s[pos]);
@@ -168,8 +191,7 @@ int32_t ReadNumber(Engine& engine) {
       ++pos;
       continue;
     }
-    if ((c | 0x20) == 'm' && (s[pos + 1] | 0x20) == 'o' && (s[pos + 2] | 0x20) == 'd' &&
-        IsModBoundary(static_cast<unsigned char>(s[pos + 3]))) {
+    if (IsMod(s, pos)) {
       if (!operand) BadExpression(engine);
       items.push_back({Kind::Operator, '%', 0});
       operand = false;
@@ -177,15 +199,15 @@ int32_t ReadNumber(Engine& engine) {
       continue;
     }
     if (operand) {
-      if (depth != 0)
+      if (depth != 0) {
         ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgBadParentheses);
+      }
       break;
     }
     int32_t value = ReadNumericOperand(engine);
     items.push_back({Kind::Number, 0, value});
     operand = true;
   }
-  // The common case: a single operand.
   if (items.size() == base + 1 && items[base].kind == Kind::Number) {
     int32_t value = items[base].value;
     items.resize(base);
@@ -197,6 +219,34 @@ int32_t ReadNumber(Engine& engine) {
   in.exprPostfix.resize(postfixBase);
   items.resize(base);
   return result;
+}
+
+}  // namespace
+
+// The common case, a single operand, is read without the item list: when the expression begins
+// with an operand and the byte behind it can continue no expression, it ends there. Nested reads
+// come back here only through the operand forms that count the nesting depth.
+int32_t ReadNumber(Engine& engine) {
+  Interpreter& in = engine.interp;
+  const char* s = in.script.data();
+  int32_t p = in.position;
+  while (IsBlank(static_cast<unsigned char>(s[p]))) ++p;
+  unsigned char c = static_cast<unsigned char>(s[p]);
+  int32_t value;
+  if (IsDigit(c)) {
+    value = ReadLiteral(engine, s, p);
+  } else if (c == '%' && IsDigit(static_cast<unsigned char>(s[p + 1]))) {
+    value = ReadPlainVariable(engine, s, p);
+  } else {
+    in.position = p;
+    if (!StartsOperand(s, p)) return ReadExpression(engine, false, 0);
+    value = ReadNumericOperand(engine);
+    p = in.position;
+    while (IsBlank(static_cast<unsigned char>(s[p]))) ++p;
+  }
+  in.position = p;
+  if (!MayContinue(static_cast<unsigned char>(s[p]))) return value;
+  return ReadExpression(engine, true, value);
 }
 
 }  // namespace mavelt

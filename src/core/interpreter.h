@@ -53,6 +53,32 @@ struct TextModes {
 };
 
 struct Engine;
+struct BuiltinCommand;
+
+// The command word found at a script position, so that a statement run again skips reading
+// and looking up its word. Valid while the script and the user command list are unchanged.
+constexpr int kCachedWordLength = 23;
+constexpr size_t kCommandCacheSize = 2048;  // direct-mapped by position
+struct CommandCacheEntry {
+  int32_t position = -1;
+  int32_t end = 0;  // behind the word and its blanks
+  uint32_t hash = 0;
+  uint32_t userCount = 0;  // user commands defined when the entry was made
+  const BuiltinCommand* command = nullptr;
+  uint8_t length = 0;
+  char word[kCachedWordLength + 1] = {};
+};
+
+// A label reference `*name` at a script position: where it ends and which label it names.
+constexpr size_t kLabelReferenceCacheSize = 1024;  // direct-mapped by position
+struct LabelReferenceCacheEntry {
+  int32_t position = -1;  // of the name, behind the `*`
+  int32_t end = 0;        // behind the name and its blanks
+  uint32_t hash = 0;
+  int32_t label = -1;
+  uint8_t length = 0;
+  char word[kCachedWordLength + 1] = {};
+};
 
 // Receives one line for each variable access the readers make (the debug window's log).
 using VariableAccessHook = void (*)(Engine& engine, std::string_view line);
@@ -99,6 +125,8 @@ struct Interpreter {
   std::vector<ExpressionItem> exprItems;
   std::vector<ExpressionItem> exprPostfix;
   std::vector<int32_t> exprStack;
+  std::vector<CommandCacheEntry> commandCache;
+  std::vector<LabelReferenceCacheEntry> labelReferenceCache;
   // Scratch text of the label reader when a label comes from a string.
   std::string labelScratch;
 

@@ -1,6 +1,8 @@
 #include "core/reader.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 #include "core/engine.h"
 #include "core/error_box.h"
@@ -8,17 +10,22 @@
 #include "core/messages.h"
 #include "core/name_log.h"
 #include "core/nesting.h"
+#include "core/reader_inline.h"
 
 namespace mavelt {
 
 namespace {
 
-constexpr unsigned char Lower(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c;
-}
-constexpr bool IsDigit(unsigned char c) {
-  return c >= '0' && c <= '9';
-}
+// The bytes of a command word, lowered; 0 for a byte that ends the word. Digits count from the
+// second byte on.
+constexpr std::array<unsigned char, 256> kWordBytes = [] {
+  std::array<unsigned char, 256> table{};
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = static_cast<unsigned char>(c);
+  for (int c = 'A'; c <= 'Z'; ++c) table[c] = static_cast<unsigned char>(c - 'A' + 'a');
+  for (int c = '0'; c <= '9'; ++c) table[c] = static_cast<unsigned char>(c);
+  table['_'] = '_';
+  return table;
+}();
 
 int HexDigit(unsigned char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -47,46 +54,60 @@ void AppendChosenOperand(Engine& engine, std::string& out, bool first) {
 
 }  // namespace
 
+// The readers keep the position in a local while they scan: a store through the engine after
+// every byte would be needed otherwise, since the script's bytes may alias it for the compiler.
 void SkipBlanks(Engine& engine) {
   const char* s = engine.interp.script.data();
-  int32_t& pos = engine.interp.position;
+  int32_t pos = engine.interp.position;
   while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
+  engine.interp.position = pos;
 }
 
 unsigned char PeekByte(Engine& engine) {
-  SkipBlanks(engine);
-  return static_cast<unsigned char>(engine.interp.script.data()[engine.interp.position]);
+  const char* s = engine.interp.script.data();
+  int32_t pos = engine.interp.position;
+  while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
+  engine.interp.position = pos;
+  return static_cast<unsigned char>(s[pos]);
 }
 
 std::string_view ReadWord(Engine& engine) {
-  SkipBlanks(engine);
   const char* s = engine.interp.script.data();
-  int32_t& pos = engine.interp.position;
+  int32_t pos = engine.interp.position;
+  while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
+  uint32_t hash = kWordHashSeed;
   int n = 0;
   for (;;) {
-    unsigned char c = Lower(static_cast<unsigned char>(s[pos]));
-    bool ok = (c >= 'a' && c <= 'z') || c == '_' || (n > 0 && IsDigit(c));
-    if (!ok) break;
+    unsigned char c = kWordBytes[static_cast<unsigned char>(s[pos])];
+    if (c == 0 || (n == 0 && IsDigit(c))) break;
     engine.word[n++] = static_cast<char>(c);
+    hash = WordHashStep(hash, c);
     ++pos;
     if (n > kMaxWordLength) {
       engine.wordLength = n;
+      engine.interp.position = pos;
       ReportFatalError(engine, text_sjis::kTitleCommand,
                        FormatText(text_sjis::kFmtTokenTooLong, {std::string_view(engine.word, n)}));
     }
   }
+  while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
+  engine.interp.position = pos;
   engine.wordLength = n;
+  engine.wordHash = hash;
+  engine.wordLabelIndex = -1;
   engine.word[n] = '\0';
-  SkipBlanks(engine);
   return std::string_view(engine.word, n);
 }
 
 void ReadComma(Engine& engine) {
-  if (PeekByte(engine) != ',') {
-    ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNeedComma);
-  }
-  ++engine.interp.position;
-  SkipBlanks(engine);
+  const char* s = engine.interp.script.data();
+  int32_t pos = engine.interp.position;
+  while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
+  engine.interp.position = pos;
+  if (s[pos] != ',') ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNeedComma);
+  ++pos;
+  while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
+  engine.interp.position = pos;
 }
 
 bool ReadOptionalComma(Engine& engine) {
@@ -96,38 +117,27 @@ bool ReadOptionalComma(Engine& engine) {
   return true;
 }
 
-int32_t ReadNumericOperand(Engine& engine) {
+namespace {
+
+// A decimal literal at the position (an optional minus, then digits), blanks behind it skipped.
+
+}  // namespace
+
+namespace {
+
+// The operands other than a literal and `%` with a literal: `%` with an operand, `?`, `[` and
+// the numeric aliases. Kept out of ReadNumericOperand so that its common paths stay small.
+[[gnu::noinline]] int32_t ReadOtherOperand(Engine& engine, unsigned char c) {
   Interpreter& in = engine.interp;
   const char* s = in.script.data();
   int32_t& pos = in.position;
-  while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
-  unsigned char c = static_cast<unsigned char>(s[pos]);
-  if (IsDigit(c) || c == '-') {
-    bool negative = c == '-';
-    if (negative) ++pos;
-    int32_t start = pos;
-    uint32_t value = 0;
-    while (IsDigit(static_cast<unsigned char>(s[pos]))) {
-      if (pos - start >= kMaxNumberDigits) {
-        ReportFatalError(engine, text_sjis::kTitleSyntax,
-                         FormatText(text_sjis::kFmtNumberTooLong,
-                                    {std::string_view(s + start, pos - start + 1)}));
-      }
-      value = value * 10u + static_cast<uint32_t>(s[pos] - '0');
-      ++pos;
-    }
-    while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
-    return static_cast<int32_t>(negative ? 0u - value : value);
-  }
   if (c == '%') {
     ++pos;
     NestingGuard guard(engine);
     int32_t n = ReadVariableNumber(engine);
     SkipBlanks(engine);
     int32_t value = engine.vars.numeric[n];
-    if (in.variableAccessHook) {
-      in.variableAccessHook(engine, FormatText(text_sjis::kFmtDebugNumeric, {n, value}));
-    }
+    if (in.variableAccessHook) ReportNumericAccess(engine, n, value);
     return value;
   }
   if (c == '?') {
@@ -162,11 +172,55 @@ int32_t ReadNumericOperand(Engine& engine) {
   return *alias;
 }
 
-int32_t ReadVariableNumber(Engine& engine) {
-  int32_t n = ReadNumericOperand(engine);
-  if (n < 0 || n >= kVariableCount) {
-    ReportFatalError(engine, text_sjis::kTitleError, FormatText(text_sjis::kFmtVariableRange, {n}));
+}  // namespace
+
+int32_t ReadNumericOperand(Engine& engine) {
+  Interpreter& in = engine.interp;
+  const char* s = in.script.data();
+  int32_t p = in.position;
+  while (IsBlank(static_cast<unsigned char>(s[p]))) ++p;
+  unsigned char c = static_cast<unsigned char>(s[p]);
+  if (IsDigit(c) || c == '-') {
+    int32_t value = ReadLiteral(engine, s, p);
+    in.position = p;
+    return value;
   }
+  if (c == '%' && IsDigit(static_cast<unsigned char>(s[p + 1]))) {
+    int32_t value = ReadPlainVariable(engine, s, p);  // the common %5, without the recursion
+    in.position = p;
+    return value;
+  }
+  in.position = p;
+  return ReadOtherOperand(engine, c);
+}
+
+void NumberTooLong(Engine& engine, const char* s, int32_t start, int32_t pos) {
+  engine.interp.position = pos;
+  ReportFatalError(
+      engine, text_sjis::kTitleSyntax,
+      FormatText(text_sjis::kFmtNumberTooLong, {std::string_view(s + start, pos - start + 1)}));
+}
+
+void ReportNumericAccess(Engine& engine, int32_t n, int32_t value) {
+  engine.interp.variableAccessHook(engine, FormatText(text_sjis::kFmtDebugNumeric, {n, value}));
+}
+
+void VariableOutOfRange(Engine& engine, int32_t n) {
+  ReportFatalError(engine, text_sjis::kTitleError, FormatText(text_sjis::kFmtVariableRange, {n}));
+}
+
+int32_t ReadVariableNumber(Engine& engine) {
+  const char* s = engine.interp.script.data();
+  int32_t p = engine.interp.position;
+  while (IsBlank(static_cast<unsigned char>(s[p]))) ++p;
+  if (IsDigit(static_cast<unsigned char>(s[p]))) {
+    int32_t n = ReadLiteral(engine, s, p);
+    engine.interp.position = p;
+    if (n >= kVariableCount) VariableOutOfRange(engine, n);
+    return n;
+  }
+  int32_t n = ReadNumericOperand(engine);
+  if (n < 0 || n >= kVariableCount) VariableOutOfRange(engine, n);
   return n;
 }
 
@@ -264,8 +318,31 @@ std::string_view ReadLabelView(Engine& engine) {
     return in.labelScratch;
   }
   if (c != '*') ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoLabel);
-  ++in.position;
-  return ReadWord(engine);
+  const int32_t start = ++in.position;
+  std::vector<LabelReferenceCacheEntry>& cache = in.labelReferenceCache;
+  LabelReferenceCacheEntry* entry =
+      cache.empty() ? nullptr : &cache[static_cast<size_t>(start) & (cache.size() - 1)];
+  if (entry && entry->position == start) {
+    std::memcpy(engine.word, entry->word, sizeof(entry->word));
+    engine.wordLength = entry->length;
+    engine.wordHash = entry->hash;
+    engine.wordLabelIndex = entry->label;
+    in.position = entry->end;
+    return std::string_view(engine.word, entry->length);
+  }
+  std::string_view name = ReadWord(engine);
+  // The label table does not change while the script runs, so a name found once is found again.
+  int32_t label = FindLoweredLabelIndex(in.script, name, engine.wordHash);
+  if (entry && label >= 0 && engine.wordLength <= kCachedWordLength) {
+    entry->position = start;
+    entry->end = in.position;
+    entry->hash = engine.wordHash;
+    entry->label = label;
+    entry->length = static_cast<uint8_t>(engine.wordLength);
+    std::memcpy(entry->word, engine.word, engine.wordLength + 1);
+  }
+  engine.wordLabelIndex = label;
+  return name;
 }
 
 std::string ReadLabel(Engine& engine) {

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/dispatcher.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
@@ -129,7 +130,7 @@ FileLine PositionToFileLine(const Script& script, int32_t position) {
 }
 
 int32_t FindLabelIndex(const Script& script, std::string_view name) {
-  if (script.labelIndex.empty() || name.size() > static_cast<size_t>(kMaxWordLength)) return -1;
+  if (name.size() > static_cast<size_t>(kMaxWordLength)) return -1;
   // Lowered into a local buffer: a jump allocates nothing.
   char lower[kMaxWordLength];
   for (size_t i = 0; i < name.size(); ++i) {
@@ -137,9 +138,14 @@ int32_t FindLabelIndex(const Script& script, std::string_view name) {
     lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
   }
   std::string_view key(lower, name.size());
+  return FindLoweredLabelIndex(script, key, LabelHash(key));
+}
+
+int32_t FindLoweredLabelIndex(const Script& script, std::string_view name, uint32_t hash) {
+  if (script.labelIndex.empty()) return -1;
   size_t mask = script.labelIndex.size() - 1;
-  for (size_t i = LabelHash(key) & mask; script.labelIndex[i] >= 0; i = (i + 1) & mask) {
-    if (script.labels[script.labelIndex[i]].name == key) return script.labelIndex[i];
+  for (size_t i = hash & mask; script.labelIndex[i] >= 0; i = (i + 1) & mask) {
+    if (SameWord(script.labels[script.labelIndex[i]].name, name)) return script.labelIndex[i];
   }
   return -1;
 }

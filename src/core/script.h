@@ -70,5 +70,7 @@ void BuildLabelTable(Engine& engine);
 int32_t FindLabel(const Script& script, std::string_view name);
 // Index in script.labels of the first label of that name (any case), or -1.
 int32_t FindLabelIndex(const Script& script, std::string_view name);
+// The same for a name already in lower case with its hash (the command-word reader's).
+int32_t FindLoweredLabelIndex(const Script& script, std::string_view name, uint32_t hash);
 
 }  // namespace mavelt

@@ -53,6 +53,8 @@ void InterpreterEngineStart(Engine& engine) {
   in.rightClickMode = 0;
   in.waitInterrupted = 0;
   in.randomState = engine.platform.clock->NowMs();
+  in.commandCache.assign(kCommandCacheSize, {});
+  in.labelReferenceCache.assign(kLabelReferenceCacheSize, {});
   engine.vars.ResetTables();
 }
 

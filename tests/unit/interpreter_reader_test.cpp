@@ -79,7 +79,9 @@ TEST(InterpreterReader, DebugHookSeesVariableAccesses) {
   Engine& e = probe.engine();
   static std::vector<std::string> lines;
   lines.clear();
-  e.interp.variableAccessHook = [](Engine&, std::string_view line) { lines.push_back(Utf8(std::string(line))); };
+  e.interp.variableAccessHook = [](Engine&, std::string_view line) {
+    lines.push_back(Utf8(std::string(line)));
+  };
   e.vars.numeric[3] = 9;
   e.vars.strings[2] = "x";
   probe.Load("%3+[2]");
@@ -104,9 +106,11 @@ TEST(InterpreterReader, Errors) {
       {"", "mov %0 5\n", "構文エラー", "コンマが必要なところにコンマが有りません。"},
       {"", "mov $0,\"abc\nend\n", "構文エラー", "文字列中に改行が有ります。"},
       {"", "mov $0,nothing\n", "構文エラー", "文字列が来るべきところに文字列がありません。"},
-      {"", "mov $0,(\"a\"\"b\"\"c\"\n", "エラー", "ファイル文字列指定は(\"ファイル名\")という形式です。"},
+      {"", "mov $0,(\"a\"\"b\"\"c\"\n", "エラー",
+       "ファイル文字列指定は(\"ファイル名\")という形式です。"},
       {"", "mov $0,\"ok\"\ngoto $0\n", "実行時エラー",
-       "ラベル名を指定すべきところで文字列が代わりに指定されましたが、文字列の先頭が*ではありません。"},
+       "ラベル名を指定すべきところで文字列が代わりに指定されましたが、文字列の先頭が*"
+       "ではありません。"},
       {"", "goto start\n", "構文エラー", "ラベル名が来るべきところにラベル名が来ませんでした。"},
       {"", "goto *nowhere\n", "ラベルエラー", "ラベル*nowhereは存在しません"},
   };

@@ -32,12 +32,14 @@ TEST(InterpreterVariables, LimitsApplyAfterTheListedCommandsOnly) {
         "mov %5,-3:mov %11,%5\n"
         "mov %6,-50\n"
         "mov %7,9:mov %12,%7\n"
-        "len %5,\"" + std::string(120, 'x') + "\"\n"
-        "mov %13,%5:mov %14,%5\n"
-        "end\n");
+        "len %5,\"" +
+            std::string(120, 'x') +
+            "\"\n"
+            "mov %13,%5:mov %14,%5\n"
+            "end\n");
   EXPECT_EQ(g.Num(10), 100);
   EXPECT_EQ(g.Num(11), 0);
-  EXPECT_EQ(g.Num(6), -50);  // an upper limit of -1 is no limit at all
+  EXPECT_EQ(g.Num(6), -50);   // an upper limit of -1 is no limit at all
   EXPECT_EQ(g.Num(13), 120);  // len does not apply the limits,
   EXPECT_EQ(g.Num(5), 100);   // but the next mov re-checks every variable
   EXPECT_EQ(g.Num(12), 3);
@@ -86,7 +88,8 @@ TEST(InterpreterVariables, Errors) {
       {"dim ?0[-2]\n", "", "エラー", "配列の大きさが間違っています。"},
       {"dim ?0[65535][65535]\n", "", "エラー", "配列の大きさが間違っています。"},
       {"numalias a,1\nnumalias a,2\n", "", "エラー", "数字エイリアスaが二重定義されています。"},
-      {"stralias a,\"1\"\nstralias a,\"2\"\n", "", "エラー", "文字列エイリアスaが二重定義されています。"},
+      {"stralias a,\"1\"\nstralias a,\"2\"\n", "", "エラー",
+       "文字列エイリアスaが二重定義されています。"},
       {"intlimit 4096,0,1\n", "", "エラー", "変数番号4096は範囲外です（0～4095）。"},
       {"", "numalias a,1\n", "構文エラー", "不正な命令\"numalias\"です。"},
   };
@@ -108,7 +111,8 @@ TEST(InterpreterVariables, TwentyDimensionsAreAccepted) {
 
 TEST(InterpreterVariables, TooManyAliases) {
   std::string define;
-  for (int i = 0; i <= 10000; ++i) define += "numalias a" + std::to_string(i) + "," + std::to_string(i) + "\n";
+  for (int i = 0; i <= 10000; ++i)
+    define += "numalias a" + std::to_string(i) + "," + std::to_string(i) + "\n";
   ExpectErrorBox({define.c_str(), "", "エラー", "数字エイリアスが多すぎます。"});
 }
 

@@ -1,0 +1,200 @@
+// Control flow: jumps, calls, loops, conditions, user commands and line jumps.
+
+#include "interpreter_test_util.h"
+
+namespace mavelt::test {
+namespace {
+
+TEST(InterpreterControl, ForLoops) {
+  TestGame g;
+  RunOk(g, "",
+        "for %0=1 to 3:add %10,1:next\n"
+        "for %1=5 to 1\nadd %11,1\nnext\n"
+        "for %2=3 to 1 step -1:add %12,1:next\n"
+        // The outer loop runs twice; the inner one is skipped at once, and the search for its
+        // next stops at the inner next, where execution goes on.
+        "for %3=1 to 2\nfor %4=9 to 1\nadd %13,1\nnext\nadd %14,1\nnext\n"
+        "for %5=1 to 10:if %5==4 break\nnext\n"
+        "for %6=1 to 10:if %6==2 break *out\nnext\n*out\n"
+        "end\n");
+  EXPECT_EQ(g.Num(0), 4);
+  EXPECT_EQ(g.Num(10), 3);
+  EXPECT_EQ(g.Num(1), 5);
+  EXPECT_EQ(g.Num(11), 0);
+  EXPECT_EQ(g.Num(12), 3);
+  EXPECT_EQ(g.Num(13), 0);
+  EXPECT_EQ(g.Num(14), 2);
+  EXPECT_EQ(g.Num(5), 4);
+  EXPECT_EQ(g.Num(6), 2);
+  EXPECT_EQ(g.engine().interp.callStack.count, 0);
+}
+
+TEST(InterpreterControl, Conditions) {
+  TestGame g;
+  RunOk(g, "",
+        "mov %0,1:mov %1,2\n"
+        "if %0==1 && %1==2 mov %2,3 : mov %4,5\n"
+        "if %0==1 & %1==3 mov %5,1 : mov %6,1\n"
+        "notif %0==2 && %1==3 mov %7,1\n"
+        "notif %0==1 && %1==3 mov %8,1\n"
+        "if \"abc\" < \"abd\" mov %9,1\n"
+        "if $0 == \"\" mov %10,1\n"
+        "if \"ab\" < \"abc\" mov %11,1\n"
+        "if %0 <> %1 mov %12,1\n"
+        "if %0 != 1 mov %13,1\n"
+        "if %1 >= 2 if %1 <= 2 if %1 > 1 if %0 < 2 mov %14,1\n"
+        "if \"あ\" > \"z\" mov %15,1\n"
+        "end\n");
+  EXPECT_EQ(g.Num(2), 3);
+  EXPECT_EQ(g.Num(4), 5);
+  EXPECT_EQ(g.Num(5), 0);
+  EXPECT_EQ(g.Num(6), 0);
+  EXPECT_EQ(g.Num(7), 1);
+  EXPECT_EQ(g.Num(8), 0);
+  EXPECT_EQ(g.Num(9), 1);
+  EXPECT_EQ(g.Num(10), 1);
+  EXPECT_EQ(g.Num(11), 1);
+  EXPECT_EQ(g.Num(12), 1);
+  EXPECT_EQ(g.Num(13), 0);
+  EXPECT_EQ(g.Num(14), 1);
+  EXPECT_EQ(g.Num(15), 1);  // bytes compare unsigned
+}
+
+TEST(InterpreterControl, LogConditions) {
+  TestGame g;
+  RunOk(g, "",
+        "gosub *sub\nif lchk *sub mov %0,1\nif lchk *other mov %1,1\n"
+        "if fchk \"x.bmp\" mov %2,1\nend\n*sub\nreturn\n*other\nend\n");
+  EXPECT_EQ(g.Num(0), 1);
+  EXPECT_EQ(g.Num(1), 0);
+  EXPECT_EQ(g.Num(2), 0);
+}
+
+TEST(InterpreterControl, CallsAndReturns) {
+  TestGame g;
+  RunOk(g, "",
+        "gosub *a\nmov %1,1\n"
+        "gosub *b\nmov %2,1\n*back\n"
+        "gosub *c\n"
+        "tablegoto %9,*t0,*t1,*t2\n"
+        "*t0\nmov %4,0\nend\n*t1\nmov %4,1\nend\n*t2\nmov %4,2\nend\n"
+        "*a\nmov %0,1:return\n"
+        "*b\nreturn *back\n"
+        "*c\nmov %9,1:gosub *d\nreturn\n*d\nnoreturn\nmov %3,%3+1\nreturn\n");
+  EXPECT_EQ(g.Num(0), 1);
+  EXPECT_EQ(g.Num(1), 1);
+  EXPECT_EQ(g.Num(2), 0);  // return *back dropped the saved position
+  EXPECT_EQ(g.Num(3), 1);  // noreturn dropped *d's return: *d's return resumes behind gosub *c
+  EXPECT_EQ(g.Num(4), 1);
+}
+
+TEST(InterpreterControl, UserCommands) {
+  TestGame g;
+  RunOk(g, "defsub mycmd\ndefsub ref\ndefsub mov\n",
+        "mycmd 1+1,\"a\" : _mov %2,7\n"
+        "mov %5,9\n"
+        "ref %5,$6,*lbl\n"
+        "_mov %8,1\n"
+        "end\n"
+        "*mycmd\ngetparam %0,$0\nreturn\n"
+        "*ref\ngetparam i%3,s%4,$1\nreturn\n"
+        "*mov\n_mov %9,1\nreturn\n");
+  EXPECT_EQ(g.Num(0), 2);
+  EXPECT_EQ(g.Str(0), "a");
+  EXPECT_EQ(g.Num(2), 7);  // return resumed behind the arguments
+  EXPECT_EQ(g.Num(3), 5);  // the number of the caller's variable, not its value
+  EXPECT_EQ(g.Num(4), 6);
+  EXPECT_EQ(g.Str(1), "*lbl");
+  EXPECT_EQ(g.Num(8), 1);  // _mov is the built-in mov even with a user mov defined,
+  EXPECT_EQ(g.Num(5), 0);  // while mov %5,9 called the user's mov
+  EXPECT_EQ(g.Num(9), 1);
+}
+
+TEST(InterpreterControl, UserCommandShadowsTheBuiltinWord) {
+  TestGame g;
+  RunOk(g, "defsub mov\n", "mov %0,5\nend\n*mov\ngetparam %1,%2\n_mov %3,%1+%2\nreturn\n");
+  EXPECT_EQ(g.Num(0), 0);
+  EXPECT_EQ(g.Num(3), 5);  // the routine read %0 as the number 0, and 5
+}
+
+TEST(InterpreterControl, MarksLinesAndLabels) {
+  TestGame g;
+  RunOk(g, "",
+        "jumpf\nmov %0,1\n~mov %1,1\n"
+        "mov %5,%5+1\n"
+        "if %5<3 skip -1\n"
+        "skip 2\nmov %2,1\nmov %3,1\n"
+        "labelexist %6,*T0\nlabelexist %7,*nothere\n"
+        "cmp %8,\"a\",\"b\"\ncmp %9,\"b\",\"b\"\ncmp %10,\"c\",\"b\"\n"
+        "~mov %11,%11+1:if %11<3 jumpb\n"
+        "end\n*t0\nend\n");
+  EXPECT_EQ(g.Num(0), 0);
+  EXPECT_EQ(g.Num(1), 1);
+  EXPECT_EQ(g.Num(5), 3);  // skip -1 ran the line before it again
+  EXPECT_EQ(g.Num(2), 0);  // skip 2 from the end of its line skipped one line
+  EXPECT_EQ(g.Num(3), 1);
+  EXPECT_EQ(g.Num(6), 1);
+  EXPECT_EQ(g.Num(7), 0);
+  EXPECT_EQ(g.Num(8), -1);
+  EXPECT_EQ(g.Num(9), 0);
+  EXPECT_EQ(g.Num(10), 1);
+  EXPECT_EQ(g.Num(11), 3);
+}
+
+TEST(InterpreterControl, Errors) {
+  std::string deepGosub = "*r\ngosub *r\n";
+  const ErrorCase cases[] = {
+      {"", deepGosub.c_str(), "スタックエラー", "gosub文のせいでスタックが溢れました。"},
+      {"", "return\n", "スタックエラー", "returnとgosub文が正しく対応していません。"},
+      {"", "gosub *f\nend\n*f\nfor %0=1 to 2\nreturn\n", "スタックエラー",
+       "おそらくfor文中からreturnしています。for文中からreturnでループの外に出ないようにしてくださ"
+       "い。"},
+      {"", "noreturn\n", "スタックエラー", "noreturnとgosub文が正しく対応していません。"},
+      {"", "*f\nfor %0=1 to 2\ngoto *f\n", "スタックエラー", "for文のせいでスタックが溢れました。"},
+      {"", "for %0=1 until 2\n", "構文エラー",
+       "for文の書式が違います。for %変数番号=数字 to 数字 (step 数字)です。"},
+      {"", "for 0=1 to 2\n", "構文エラー",
+       "for文の書式が違います。for %変数番号=数字 to 数字 (step 数字)です。"},
+      {"", "next\n", "スタックエラー", "next文とfor文が正しく対応していません。"},
+      {"", "gosub *f\n*f\nnext\n", "スタックエラー", "next文とfor文が正しく対応していません。"},
+      {"", "break\n", "スタックエラー", "break文とfor文が正しく対応していません。"},
+      {"", "jumpf\n", "エラー", "jumpf命令が~を見つけられませんでした。"},
+      {"", "jumpb\n", "エラー", "jumpb命令が~を見つけられませんでした。"},
+      {"", "skip 1000\n", "構文エラー", "SKIPがスクリプトの範囲を飛び出しました。"},
+      {"", "skip -1000\n", "構文エラー", "SKIPがスクリプトの範囲を飛び出しました。"},
+      {"", "if %0 ! 1 end\n", "エラー", "if条件式が間違っています。"},
+      {"", "if %0 end\n", "エラー", "if条件式が間違っています。"},
+      {"numalias flag,1\n", "if flag==1 end\n", "エラー", "if条件式が間違っています。"},
+      {"if fchk \"a\" game\n", "", "エラー", "fchk条件式は、定義ブロックでは使えません。"},
+      {"if lchk *a game\n", "", "エラー", "lchk条件式は、定義ブロックでは使えません。"},
+      {"", "cmp $0,\"a\",\"b\"\n", "構文エラー", "cmpの第一引数は数字変数です。"},
+      {"", "labelexist $0,*start\n", "エラー", "labelexistの第一引数は数字変数です。"},
+      {"defsub _x\n", "", "エラー", "defsubサブルーチンの一文字目に_は使えません。"},
+      {"defsub f\n", "f 1\nend\n*f\ngetparam x\n", "エラー", "getparam指定が間違っています。"},
+      {"defsub f\n", "f 1\nend\n*f\ngetparam i%0\n", "エラー",
+       "数字変数があるべきところで数字変数がありません"},
+      {"defsub f\n", "f 1\nend\n*f\ngetparam s%0\n", "エラー",
+       "文字変数があるべきところで数字変数がありません"},
+      {"defsub f\n", "f 1\nend\n*f\ngetparam %0,%1\n", "構文エラー",
+       "コンマが必要なところにコンマが有りません。"},
+      {"defsub f\n", "f 1\nend\n", "ラベルエラー", "ラベル*fは存在しません"},
+      {"", "getparam %0\n", "スタックエラー", "getparamの呼び出し元がありません。"},
+      {"", "testfunc\n", "0 0", "0 0"},
+  };
+  for (const ErrorCase& c : cases) ExpectErrorBox(c);
+}
+
+TEST(InterpreterControl, ReturnAfterReturnLabelLeftoversIsRefused) {
+  // return *x drops only the top entry of a loop record; the three entries left must not be
+  // taken for loop records or return positions.
+  const ErrorCase cases[] = {
+      {"", "for %0=1 to 2 step 99999999\nreturn *x\n*x\nreturn\n", "スタックエラー",
+       "returnとgosub文が正しく対応していません。"},
+      {"", "for %0=1 to 2\nreturn *x\n*x\nnext\n", "スタックエラー",
+       "next文とfor文が正しく対応していません。"},
+  };
+  for (const ErrorCase& c : cases) ExpectErrorBox(c);
+}
+
+}  // namespace
+}  // namespace mavelt::test
