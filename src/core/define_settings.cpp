@@ -39,8 +39,8 @@ void CmdVersionstr(Engine& engine) {
   std::string first = ReadStringExpression(engine);
   ReadComma(engine);
   std::string second = ReadStringExpression(engine);
-  engine.settings.versionLine = Clip(std::move(first));
-  engine.settings.versionCredit = Clip(std::move(second));
+  engine.window.versionLine = Clip(std::move(first));
+  engine.window.versionSecondLine = Clip(std::move(second));
 }
 
 void CmdSavenumber(Engine& engine) {

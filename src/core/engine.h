@@ -50,6 +50,7 @@ struct Engine {
   RunOutcome outcome;
   // The single-instance lock file, -1 when not held.
   int instanceLockFd = -1;
+  std::string instanceLockPath;
 
   // Scratch buffer of the command-word reader (no allocation per statement).
   char word[kMaxWordLength + 2] = {};

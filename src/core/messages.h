@@ -109,6 +109,10 @@ inline constexpr std::string_view kMsgNoComma =
 inline constexpr std::string_view kDefaultFontFace =
     "\x82l\x82r \x83S\x83V\x83"
     "b\x83N";  // ＭＳ ゴシック
+inline constexpr std::string_view kFmtInternalError =
+    "\x8f\x88\x97\x9d\x82\xf0\x91\xb1\x82\xaf\x82\xe7\x82\xea\x82\xdc\x82\xb9\x82\xf1\x81i%"
+    "s\x81j\x81"
+    "B";  // 処理を続けられません（%s）。
 // Window
 inline constexpr std::string_view kMsgQuitQuestion =
     "\x8fI\x97\xb9\x82\xb5\x82\xdc\x82\xb7\x82\xa9\x81H";  // 終了しますか？

@@ -15,8 +15,6 @@ constexpr size_t kMaxSettingText = 255;
 
 struct DefineSettings {
   std::string caption;
-  std::string versionLine = "Mavelt Version 2.90";
-  std::string versionCredit = "A visual novel engine for today's desktops";
   int32_t globalon = 0;
   int32_t savenumber = 9;
   int32_t errorsave = 0;

@@ -2,10 +2,12 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdlib>
+#include <exception>
 #include <functional>
 
 #include "core/engine.h"
@@ -21,6 +23,7 @@ namespace {
 constexpr int kShowWindowPauseMs = 500;
 constexpr int kGameLoopPauseMs = 5;
 constexpr size_t kConfigLineMax = 255;
+constexpr int kLockAttempts = 8;
 
 // "config.txt": a line beginning with cdfadeoff sets the CD fade switch.
 void ReadConfig(Engine& engine) {
@@ -55,18 +58,31 @@ std::string LockPath(Engine& engine) {
 
 bool AcquireInstanceLock(Engine& engine) {
   if (engine.instanceLockFd >= 0) return true;
-  int fd = ::open(LockPath(engine).c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return true;  // no lock possible here: run unguarded rather than not at all
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+  std::string path = LockPath(engine);
+  // The holder removes the file when it lets go, so a lock taken on a file that has meanwhile
+  // been removed (or replaced) guards nothing: take the lock again on the new file.
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return true;  // no lock possible here: run unguarded rather than not at all
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+      ::close(fd);
+      return false;
+    }
+    struct stat held, named;
+    if (fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+        held.st_dev == named.st_dev) {
+      engine.instanceLockFd = fd;
+      engine.instanceLockPath = path;
+      return true;
+    }
     ::close(fd);
-    return false;
   }
-  engine.instanceLockFd = fd;
   return true;
 }
 
 void ReleaseInstanceLock(Engine& engine) {
   if (engine.instanceLockFd < 0) return;
+  ::unlink(engine.instanceLockPath.c_str());
   flock(engine.instanceLockFd, LOCK_UN);
   ::close(engine.instanceLockFd);
   engine.instanceLockFd = -1;
@@ -125,6 +141,7 @@ int RunProgram(Engine& engine) {
     engine.outcome.errorText = text_sjis::kMsgAlreadyRunning;
     return 0;
   }
+  StorageProgramStart(engine);
   try {
     ReadConfig(engine);
     for (;;) {
@@ -153,7 +170,18 @@ int RunProgram(Engine& engine) {
       DestroySequence(engine);
     } catch (...) {
     }
+  } catch (const std::exception& e) {
+    // Memory ran out or a table refused a size: report it as an error box instead of letting
+    // the process die, so that the same shutdown runs.
+    try {
+      ReportFatalError(engine, text_sjis::kTitleError,
+                       FormatText(text_sjis::kFmtInternalError, {e.what()}));
+    } catch (const FatalError&) {
+    } catch (...) {
+    }
+    engine.outcome.exit = RunOutcome::Exit::Error;
   }
+  StorageProgramEnd(engine);
   ReleaseInstanceLock(engine);
   return engine.outcome.exit == RunOutcome::Exit::Error ? 1 : 0;
 }

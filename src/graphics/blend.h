@@ -14,14 +14,17 @@ using MulTable = std::array<std::array<uint8_t, 256>, 256>;
 extern const MulTable mulTable;
 
 // floor(a * b / 255) for a, b in 0..255 without a division: with t = a * b (at most 65025),
-// floor(t / 255) = (t * 0x8081) >> 23, the high half of a 16 x 16-bit product and one shift.
-// Written on 16-bit values so that loops over bytes vectorise in 16-bit lanes; it equals the
-// table for every pair. Every per-pixel blend of the engine goes through it.
+// floor(t / 255) = (t * 0x8081) >> 23, taken as the high half of a 16 x 16-bit product and a
+// shift by 7 so that vector units do it in 16-bit lanes (pmulhuw, psrlw). It equals the table
+// for every pair; every per-pixel blend of the engine goes through it.
 constexpr uint32_t kDiv255Multiplier = 0x8081;
-constexpr int kDiv255Shift = 23;
+constexpr int kHighHalfShift = 16;
+constexpr int kDiv255Shift = 7;
 constexpr uint8_t Mul255(uint16_t a, uint16_t b) {
   uint16_t t = static_cast<uint16_t>(a * b);
-  return static_cast<uint8_t>((static_cast<uint32_t>(t) * kDiv255Multiplier) >> kDiv255Shift);
+  uint16_t high =
+      static_cast<uint16_t>((static_cast<uint32_t>(t) * kDiv255Multiplier) >> kHighHalfShift);
+  return static_cast<uint8_t>(high >> kDiv255Shift);
 }
 
 // min(255, v) without a branch, for v in 0..510.

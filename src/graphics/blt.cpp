@@ -1,6 +1,7 @@
 #include "graphics/blt.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -79,6 +80,15 @@ MAVELT_ROW_KERNEL void MaskRunAlpha(const uint8_t* __restrict s, uint8_t* __rest
   }
 }
 
+constexpr size_t kPatternBytes = 768;  // a multiple of 3 and of the vector widths
+
+// 0xFF at the first two bytes of each pixel, 0 at the third.
+constexpr std::array<uint8_t, kPatternBytes> kInsidePixel = [] {
+  std::array<uint8_t, kPatternBytes> p{};
+  for (size_t i = 0; i < kPatternBytes; ++i) p[i] = i % 3 == 2 ? 0 : 0xFF;
+  return p;
+}();
+
 // True when every mask pixel of the run has equal blue, green and red bytes. `pattern` is 0xFF
 // at the first two bytes of each pixel and 0 at the third, so neighbours inside a pixel are
 // compared and neighbours across pixels are not.
@@ -87,6 +97,14 @@ MAVELT_ROW_KERNEL bool GreyRun(const uint8_t* __restrict m, const uint8_t* __res
   uint8_t diff = 0;
   for (size_t i = 0; i + 1 < n; ++i) diff |= static_cast<uint8_t>((m[i] ^ m[i + 1]) & pattern[i]);
   return diff == 0;
+}
+
+// GreyRun over a run of any length, in pattern-sized pieces (they end on pixel boundaries).
+bool GreyMask(const uint8_t* m, size_t n) {
+  for (size_t done = 0; done < n; done += kPatternBytes) {
+    if (!GreyRun(m + done, kInsidePixel.data(), std::min(kPatternBytes, n - done))) return false;
+  }
+  return true;
 }
 
 // Premultiplied colour: d := min(255, M(d, m) + M(a, s)) with the mask value m per byte.
@@ -109,14 +127,11 @@ void KeySelect24(const uint8_t* __restrict s, uint8_t* __restrict sel, int32_t n
   }
 }
 
-// p := M(p, c) channel by channel over whole 48-byte blocks (16 pixels), with the colour laid
-// out as a repeating pattern so that every byte has its weight beside it.
-constexpr size_t kPatternBlock = 48;
-MAVELT_ROW_KERNEL void MultiplyBlocks(uint8_t* __restrict p, size_t blocks,
-                                      const uint8_t* __restrict pattern) {
-  for (size_t b = 0; b < blocks; ++b, p += kPatternBlock) {
-    for (size_t i = 0; i < kPatternBlock; ++i) p[i] = Mul8(p[i], pattern[i]);
-  }
+// p := M(p, c) channel by channel over n bytes, with the colour laid out as a repeating pattern
+// so that every byte has its weight beside it.
+MAVELT_ROW_KERNEL void MultiplyBytes(uint8_t* __restrict p, const uint8_t* __restrict pattern,
+                                     size_t n) {
+  for (size_t i = 0; i < n; ++i) p[i] = Mul8(p[i], pattern[i]);
 }
 
 struct Key {
@@ -204,12 +219,10 @@ void BltCell(Surface& src, Surface& dst, const Rect* clip, int32_t x, int32_t y,
   const size_t bytes = static_cast<size_t>(w) * kBytesPerPixel;
   const Key key = alphaMode ? Key{} : KeyOf(src);
   const bool eight = src.bitsPerPixel == 8;
-  std::vector<uint8_t> aux(bytes);                 // per-byte weights or select masks
+  std::vector<uint8_t> aux;                        // per-byte weights or select masks
   std::vector<uint8_t> colour(eight ? bytes : 0);  // palette colours of an 8-bit run
   const size_t maskOffset = static_cast<size_t>(cellWidth) * kBytesPerPixel;
   const int32_t n = static_cast<int32_t>(w);
-  std::vector<uint8_t> pattern(alphaMode ? bytes : 0);
-  for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = i % 3 == 2 ? 0 : 0xFF;
 
   for (int64_t r = 0; r < h; ++r) {
     const uint8_t* s = src.Row(static_cast<int32_t>(skip + r)) +
@@ -219,7 +232,7 @@ void BltCell(Surface& src, Surface& dst, const Rect* clip, int32_t x, int32_t y,
       const uint8_t* m = s + maskOffset;
       // Masks are nearly always grey: then every mask byte already is the weight of the colour
       // byte beside it, and the row is one run of byte arithmetic.
-      if (GreyRun(m, pattern.data(), bytes)) {
+      if (GreyMask(m, bytes)) {
         if (src.premultiplied) {
           PremultipliedRun(s, d, m, bytes, a);
         } else if (a == kOpaque) {
@@ -229,6 +242,7 @@ void BltCell(Surface& src, Surface& dst, const Rect* clip, int32_t x, int32_t y,
         }
         continue;
       }
+      aux.resize(bytes);
       if (src.premultiplied) {
         for (int32_t i = 0; i < n; ++i) aux[3 * i] = aux[3 * i + 1] = aux[3 * i + 2] = m[3 * i];
         PremultipliedRun(s, d, aux.data(), bytes, a);
@@ -243,6 +257,7 @@ void BltCell(Surface& src, Surface& dst, const Rect* clip, int32_t x, int32_t y,
       continue;
     }
     if (eight) {
+      aux.resize(bytes);
       const uint8_t* pal = src.palette.data();
       for (int32_t i = 0; i < n; ++i) {
         std::memcpy(&colour[3 * i], pal + 4 * static_cast<size_t>(s[i]), 3);
@@ -271,6 +286,7 @@ void BltCell(Surface& src, Surface& dst, const Rect* clip, int32_t x, int32_t y,
       }
       continue;
     }
+    aux.resize(bytes);
     KeySelect24(s, aux.data(), n, key.blue, key.green, key.red);
     if (a == kOpaque) {
       CopyRunSelect(s, d, aux.data(), bytes);
@@ -286,17 +302,21 @@ void BltCell(Engine& engine, Surface& source, Surface& destination, const Rect* 
 }
 
 void MultiplyRun(uint8_t* pixels, size_t count, uint32_t rgb) {
-  uint8_t pattern[kPatternBlock];
-  for (size_t i = 0; i < kPatternBlock; i += 3) {
-    pattern[i] = static_cast<uint8_t>(rgb);
-    pattern[i + 1] = static_cast<uint8_t>(rgb >> 8);
-    pattern[i + 2] = static_cast<uint8_t>(rgb >> 16);
+  const size_t total = count * kBytesPerPixel;
+  const size_t patternBytes = std::min(total, kPatternBytes);
+  // The colour three bytes at a time, then doubled by copies up to the length needed.
+  uint8_t pattern[kPatternBytes];
+  pattern[0] = static_cast<uint8_t>(rgb);
+  pattern[1] = static_cast<uint8_t>(rgb >> 8);
+  pattern[2] = static_cast<uint8_t>(rgb >> 16);
+  for (size_t have = kBytesPerPixel; have < patternBytes; have *= 2) {
+    std::memcpy(pattern + have, pattern, std::min(have, kPatternBytes - have));
   }
-  const size_t bytes = count * kBytesPerPixel;
-  const size_t blocks = bytes / kPatternBlock;
-  MultiplyBlocks(pixels, blocks, pattern);
-  for (size_t i = blocks * kPatternBlock; i < bytes; ++i) {
-    pixels[i] = Mul8(pixels[i], pattern[i % kPatternBlock]);
+  for (size_t bytes = total; bytes > 0;) {
+    size_t n = std::min(bytes, kPatternBytes);
+    MultiplyBytes(pixels, pattern, n);
+    pixels += n;
+    bytes -= n;
   }
 }
 

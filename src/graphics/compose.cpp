@@ -163,6 +163,12 @@ struct Composer {
     const int64_t oy = alias.on() ? alias.y : 0;
     const int64_t srcW = !bgOk ? 0 : alias.on() ? std::min<int64_t>(alias.w, bg.width) : bg.width;
     const int64_t srcH = !bgOk ? 0 : alias.on() ? std::min<int64_t>(alias.h, bg.height) : bg.height;
+    // The whole screen from a background of the same layout is one copy.
+    if (!alias.on() && wholeScreen && bgOk && bg.width == dst.width && bg.height == dst.height &&
+        bg.stride == dst.stride) {
+      std::memcpy(dst.pixels.data(), bg.pixels.data(), dst.pixels.size());
+      return;
+    }
     const int64_t x0 = std::max<int64_t>(area.left, ox);
     const int64_t x1 = std::min<int64_t>(area.right, ox + srcW - 1);
     for (int32_t y = area.top; y <= area.bottom; ++y) {

@@ -37,6 +37,9 @@ struct ComposeHooks {
   void (*drawNumbers)(Engine& engine, const Rect& area) = nullptr;
   // A visible sprite whose tag is `*` and a slot number: that layer plug-in's Draw.
   void (*drawLayerPlugin)(Engine& engine, int32_t slot, const Rect& area) = nullptr;
+  // The text-window erase step before a picture change: removes the window when it is shown and
+  // erasing is on (not for standing-picture commands when `erasetextwindow` was given 2).
+  void (*eraseTextWindow)(Engine& engine, bool standingPictureCommand) = nullptr;
 };
 
 struct Graphics {

@@ -361,7 +361,7 @@ void LoadStringSprite(Engine& engine, Surface& surface, ImageTag& tag) {
     }
     request.text = engine.vars.strings[request.textVariable];
   }
-  surface.premultiplied = 1;
+  surface.premultiplied = tag.premultiplied;
   surface.cell = 0;
   RenderStringSprite(engine, surface, request);
 }

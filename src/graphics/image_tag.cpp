@@ -203,21 +203,21 @@ class TagParser {
       default:
         break;  // no option: the default transparency stays
     }
-    // Up to `;`, with a cell specification on the way.
+    // Up to `;`, with a cell part on the way.
     for (;;) {
       if (in_.AtEnd()) return TagFault();
       char c = in_.Peek();
       in_.Advance();
       if (c == ';') break;
-      if (c == '/' && !CellSpecification()) return false;
+      if (c == '/' && !CellPart()) return false;
     }
     out_.fileName = std::string(in_.Rest());
     return true;
   }
 
   // cellCount, then an interval or `<` per-cell durations `>`, then the animation mode.
-  bool CellSpecification() {
-    // A later specification replaces an earlier one whole: durations never outlive their cells.
+  bool CellPart() {
+    // A later cell part replaces an earlier one whole: durations never outlive their cells.
     out_.cellDurations.clear();
     out_.cellCount = in_.Number();
     // A picture of no cells has no cell width; refuse it here rather than divide by it later.
@@ -276,6 +276,7 @@ class TagParser {
       s.text = std::string(in_.Rest());
     }
     out_.transMode = kTransAlpha;
+    out_.premultiplied = 1;
     out_.cellCount = static_cast<int32_t>(s.colors.size());
     out_.animInterval = kNoAnimationInterval;
     out_.animMode = kAnimModeStill;

@@ -56,8 +56,9 @@ struct ImageTag {
   bool hasMask = false;
   bool stringSprite = false;
   StringSpriteTag stringTag;
+  int32_t premultiplied = 0;  // 1 for string sprites: their colour half carries its coverage
 
-  // Cell specification.
+  // Cell part: cell count, timing and animation mode.
   int32_t cellCount = 1;
   int32_t animInterval = 0;
   std::vector<int32_t> cellDurations;

@@ -58,7 +58,8 @@ void CmykRowToBgr(const uint8_t* cmyk, uint8_t* bgr, JDIMENSION width, bool inve
 
 // The libjpeg calls, with nothing in this frame that needs a destructor: the error handler
 // leaves through longjmp. The picture and the row buffer live on the heap, owned by the caller.
-bool DecodeInto(const uint8_t* data, size_t size, Surface& picture, std::vector<uint8_t>& row) {
+bool DecodeInto(const uint8_t* data, size_t size, int64_t maxPixels, Surface& picture,
+                std::vector<uint8_t>& row) {
   jpeg_decompress_struct cinfo;
   JpegErrorManager errors;
   jpeg_progress_mgr progress;
@@ -75,7 +76,7 @@ bool DecodeInto(const uint8_t* data, size_t size, Surface& picture, std::vector<
   cinfo.progress = &progress;
   jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
   if (jpeg_read_header(&cinfo, TRUE) != JPEG_HEADER_OK) OnJpegError(j_common_ptr(&cinfo));
-  if (static_cast<int64_t>(cinfo.image_width) * cinfo.image_height > kMaxPicturePixels) {
+  if (static_cast<int64_t>(cinfo.image_width) * cinfo.image_height > maxPixels) {
     OnJpegError(j_common_ptr(&cinfo));
   }
   const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
@@ -98,11 +99,11 @@ bool DecodeInto(const uint8_t* data, size_t size, Surface& picture, std::vector<
 
 }  // namespace
 
-bool DecodeJpeg(const uint8_t* data, size_t size, Surface& out) {
+bool DecodeJpeg(const uint8_t* data, size_t size, Surface& out, int64_t maxPixels) {
   if (data == nullptr || size == 0) return false;
   auto picture = std::make_unique<Surface>();
   auto row = std::make_unique<std::vector<uint8_t>>();
-  if (!DecodeInto(data, size, *picture, *row)) return false;
+  if (!DecodeInto(data, size, maxPixels, *picture, *row)) return false;
   out.width = picture->width;
   out.height = picture->height;
   out.bitsPerPixel = picture->bitsPerPixel;

@@ -36,14 +36,14 @@ void Adopt(Surface& out, Surface& picture) {
 
 }  // namespace
 
-bool DecodePng(const uint8_t* data, size_t size, bool alphaAsMask, int32_t cellCount,
-               Surface& out) {
+bool DecodePng(const uint8_t* data, size_t size, bool alphaAsMask, int32_t cellCount, Surface& out,
+               int64_t maxPixels) {
   if (data == nullptr || size == 0) return false;
   PngImage png;
   if (!png_image_begin_read_from_memory(&png.image, data, size)) return false;
   const int64_t width = png.image.width;
   const int64_t height = png.image.height;
-  if (width < 1 || height < 1 || width * height > kMaxPicturePixels) return false;
+  if (width < 1 || height < 1 || width * height > maxPixels) return false;
   const bool hasAlpha = (png.image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   const int32_t w = static_cast<int32_t>(width);
   const int32_t h = static_cast<int32_t>(height);

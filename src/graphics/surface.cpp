@@ -1,6 +1,7 @@
 #include "graphics/surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace mavelt {
 
@@ -21,6 +22,30 @@ void Surface::FillColor(int32_t left, int32_t top, int32_t right, int32_t bottom
       p[1] = bgr[1];
       p[2] = bgr[2];
     }
+  }
+}
+
+void Surface::BltInto(int32_t x, int32_t y, int32_t w, int32_t h, const Surface& source, int32_t sx,
+                      int32_t sy) {
+  if (empty() || source.empty() || source.bitsPerPixel != bitsPerPixel) return;
+  int64_t dx = x, dy = y, srcX = sx, srcY = sy, cw = w, ch = h;
+  // Cut the left and top edges of both rectangles, then the right and bottom ones.
+  auto cutLow = [&](int64_t& a, int64_t& b, int64_t& len) {
+    int64_t under = std::max<int64_t>({0, -a, -b});
+    a += under;
+    b += under;
+    len -= under;
+  };
+  cutLow(dx, srcX, cw);
+  cutLow(dy, srcY, ch);
+  cw = std::min({cw, int64_t{width} - dx, int64_t{source.width} - srcX});
+  ch = std::min({ch, int64_t{height} - dy, int64_t{source.height} - srcY});
+  if (cw <= 0 || ch <= 0) return;
+  const size_t bpp = static_cast<size_t>(bitsPerPixel / 8);
+  for (int64_t r = 0; r < ch; ++r) {
+    std::memmove(At(static_cast<int32_t>(dx), static_cast<int32_t>(dy + r)),
+                 source.At(static_cast<int32_t>(srcX), static_cast<int32_t>(srcY + r)),
+                 static_cast<size_t>(cw) * bpp);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,8 @@ constexpr int32_t kNoAlpha = -1;            // `alpha` when the whole picture is
 constexpr int32_t kPaletteSize = 256;       // entries of an 8-bit picture's palette
 constexpr size_t kMaxSurfaceTag = 511;      // bytes of `tag` (char[512] with its terminator)
 constexpr int32_t kNoAnimation = 0xFFFFFF;  // `animInterval` that never advances a cell
+// Largest pixel memory of one surface: its byte offsets stay within int32_t.
+constexpr int64_t kMaxSurfaceBytes = INT32_MAX;
 
 // The bitmap part of a surface: the pixels and, for 8-bit pictures, the palette.
 struct DibImage {
@@ -46,9 +49,19 @@ struct DibImage {
   // Palette entries the picture declared (colours used); written back by the BMP encoder.
   int32_t colorsUsed = 0;
 
-  static int32_t StrideFor(int32_t width, int32_t bits) { return ((width * bits + 31) / 32) * 4; }
-  // Blank (black) bitmap; an 8-bit one gets an all-black palette.
+  static int32_t StrideFor(int32_t width, int32_t bits) {
+    return static_cast<int32_t>(((int64_t{width} * bits + 31) / 32) * 4);
+  }
+  // Blank (black) bitmap; an 8-bit one gets an all-black palette. A negative size counts as 0.
+  // A bitmap larger than kMaxSurfaceBytes is refused with std::length_error, as an allocation
+  // that cannot succeed would be: callers bound the sizes that scripts and files give.
   void Create(int32_t w, int32_t h, int32_t bits = 24) {
+    w = w < 0 ? 0 : w;
+    h = h < 0 ? 0 : h;
+    const int64_t rowBytes = ((int64_t{w} * bits + 31) / 32) * 4;
+    if (rowBytes > kMaxSurfaceBytes || rowBytes * h > kMaxSurfaceBytes) {
+      throw std::length_error("surface too large");
+    }
     width = w;
     height = h;
     bitsPerPixel = bits;
@@ -146,6 +159,10 @@ struct Surface : DibImage {
   // Fills (left, top)..(right, bottom) exclusive with 0xRRGGBB; the tag is emptied. The
   // rectangle is cut to the picture.
   void FillColor(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb);
+  // Copies the w x h area of source at (sx, sy) to (x, y) of this surface, as a plain copy;
+  // both must have the same depth. The area is cut to both surfaces.
+  void BltInto(int32_t x, int32_t y, int32_t w, int32_t h, const Surface& source, int32_t sx,
+               int32_t sy);
 };
 
 }  // namespace mavelt

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -128,7 +129,10 @@ const std::string* Files::FindInFolder(const std::string& host_dir, const std::s
 
 std::optional<std::string> Files::Resolve(std::string_view name_sjis) {
   if (name_sjis.empty()) return std::nullopt;
-  std::string name = SjisToUtf8(name_sjis);
+  // Plain ASCII names are the same in both encodings: skip the conversion.
+  bool ascii = std::all_of(name_sjis.begin(), name_sjis.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::string name = ascii ? std::string(name_sjis) : SjisToUtf8(name_sjis);
   if (name.front() == '/' || name.front() == '\\') return std::nullopt;
   if (name.size() > 1 && name[1] == ':') return std::nullopt;  // drive letters
   std::string path = game_dir_;

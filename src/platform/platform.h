@@ -44,7 +44,9 @@ class Host {
   virtual bool Peek(Message& out, bool remove, Msg first = Msg::Null, Msg last = Msg::Null) = 0;
   // Block until a message is queued or timeout_ms passed (-1: no limit). This is how every wait
   // sleeps without spinning; the headless back end ends the run here when no input is left.
-  virtual void WaitMessage(int timeout_ms) = 0;
+  // With displayOnly the timeout only keeps the picture moving (an animation): the wait itself
+  // ends by input alone, so a headless run with no input left ends there as idle.
+  virtual void WaitMessage(int timeout_ms, bool displayOnly = false) = 0;
   // Asynchronous key state of a virtual key (vk::kLButton and its sisters for the mouse
   // buttons): true while held and the window has the focus.
   virtual bool KeyDown(int virtual_key) = 0;

@@ -432,6 +432,10 @@ std::optional<ArchiveLocation> LocateArchiveEntry(Engine& engine, std::string_vi
   return std::nullopt;
 }
 
+std::optional<std::string> ResolveArchivePath(Engine& engine, std::string_view archive_path) {
+  return HostPathOf(engine, archive_path);
+}
+
 bool ReadArchiveBytes(Engine& engine, const ArchiveLocation& entry, uint32_t length,
                       std::vector<uint8_t>& out) {
   FilePtr file = OpenArchive(engine, entry.archivePath);

@@ -102,6 +102,10 @@ void BuildArchiveIndex(Engine& engine);
 // names compared as stored). Registered archives are not searched.
 std::optional<ArchiveLocation> LocateArchiveEntry(Engine& engine, std::string_view name);
 
+// Host path (UTF-8) of an archive path as the engine names it, for readers that open the
+// archive themselves; nullopt when there is no such file.
+std::optional<std::string> ResolveArchivePath(Engine& engine, std::string_view archive_path);
+
 // Reads length bytes (or fewer at the end of the archive) from the entry's data, the leading
 // bytes added. False when the archive cannot be opened.
 bool ReadArchiveBytes(Engine& engine, const ArchiveLocation& entry, uint32_t length,

@@ -4,17 +4,29 @@
 #include <filesystem>
 #include <set>
 
+#include "graphics/bmp.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "storage/archive.h"
 #include "storage/lzss.h"
-#include "storage/plain_bmp.h"
 #include "storage/spb.h"
 #include "storage/tka_writer.h"
 
 namespace mavelt {
 
 namespace {
+
+// Only uncompressed 24-bit BMP pictures are SPB-coded; other depths stay as they are.
+constexpr size_t kBmpBitCountOffset = 28;
+constexpr size_t kBmpCompressionOffset = 30;
+constexpr size_t kBmpHeadersSize = 54;
+bool IsPlain24BitBmp(const std::vector<uint8_t>& d) {
+  if (d.size() < kBmpHeadersSize || d[0] != 'B' || d[1] != 'M') return false;
+  uint32_t compression = d[kBmpCompressionOffset] | d[kBmpCompressionOffset + 1] << 8 |
+                         d[kBmpCompressionOffset + 2] << 16 |
+                         uint32_t{d[kBmpCompressionOffset + 3]} << 24;
+  return d[kBmpBitCountOffset] == 24 && d[kBmpBitCountOffset + 1] == 0 && compression == 0;
+}
 
 namespace fs = std::filesystem;
 
@@ -153,7 +165,7 @@ bool ExtractArchive(const std::vector<uint8_t>& archive, size_t leading, const s
         ok = false;
         continue;
       }
-      content = WritePlainBmp(picture);
+      content = EncodeBmp(picture);
       if (!HasBmpExtension(relative)) relative += kBmpExtension;
     } else {
       content = DecodeLzss(data, size);
@@ -211,7 +223,8 @@ bool PackFolder(const std::string& dir, const PackOptions& options, std::vector<
     TkaFileEntry entry{name, kArchiveStored, {}, static_cast<uint32_t>(data->size())};
     bool bmp = HasBmpExtension(name);
     Surface picture;
-    if (options.spb && bmp && ReadPlainBmp(data->data(), data->size(), picture)) {
+    if (options.spb && bmp && IsPlain24BitBmp(*data) &&
+        DecodeBmp(data->data(), data->size(), picture)) {
       entry.kind = kArchiveSpb;
       entry.stored = EncodeSpb(picture);
     }

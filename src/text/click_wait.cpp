@@ -1,6 +1,7 @@
 #include "text/click_wait.h"
 
 #include "core/engine.h"
+#include "graphics/animation.h"
 #include "storage/persistent_data.h"
 #include "ui/window.h"
 
@@ -66,8 +67,13 @@ void ClickWait(Engine& engine) {
       if (!saved) until(kSaveAfterMs + 1);
       if (w.autoMode) until(AutoAdvanceTime(engine));
       if (w.autoClickOn) until(engine.text.autoClickTime);
-      engine.platform.host->WaitMessage(timeout);
+      // Animations only need the wait to wake up; they never end it.
+      int32_t animation = SpriteAnimationDueMs(engine);
+      bool displayOnly = timeout < 0 && animation >= 0;
+      if (animation >= 0 && (timeout < 0 || animation < timeout)) timeout = animation;
+      engine.platform.host->WaitMessage(timeout, displayOnly);
     }
+    SpriteAnimationTick(engine);
     if (!w.autoClickOn) {
       if (w.leftClicked) {
         w.leftClicked = 0;
@@ -96,6 +102,7 @@ void TimedWait(Engine& engine, int ms, bool clickable) {
       if (enterSeenDown && !enterDown) return;
     }
     if (clickable && w.skipMode) return;
+    SpriteAnimationTick(engine);
   }
 }
 

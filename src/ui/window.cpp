@@ -251,13 +251,14 @@ void DestroySequence(Engine& engine) {
   host.StopTimer(kMainTimerId);
   w.timerRunning = false;
   SavePersistentData(engine);
-  engine.platform.chrome->SetMenu(nullptr);
   StopAllSound(engine);
   if (w.fullScreen) {
     host.SetFullScreen(false);
     w.fullScreen = 0;
   }
   host.DestroyWindow();
+  // The menu goes with the window (after it, so that the window does not shrink first).
+  engine.platform.chrome->SetMenu(nullptr);
 }
 
 }  // namespace mavelt

@@ -10,6 +10,9 @@ namespace {
 constexpr double kIntegerScaleMinCoverage = 0.85;
 // Desktops this wide count as one unit of "large" (the width, since panels take height).
 constexpr int kReferenceDesktopWidth = 1920;
+// Small game screens (320 or 400 pixels wide) are shown at least this wide, so that the window
+// is not tiny and the menu bar fits across it.
+constexpr int kMinimumWindowWidth = 640;
 
 }  // namespace
 
@@ -64,13 +67,18 @@ void GameToWindow(const PictureRect& picture, int gameWidth, int gameHeight, int
   windowY = picture.y + static_cast<int>((2LL * gameY + 1) * picture.height / (2LL * gameHeight));
 }
 
+int ChromeScale(int desktopWidth, int densityFactor) {
+  return std::max({1, desktopWidth / kReferenceDesktopWidth, densityFactor});
+}
+
 int WindowScale(int desktopWidth, int desktopHeight, int gameWidth, int gameHeight,
                 int menuBarHeight, int densityFactor) {
   if (gameWidth <= 0 || gameHeight <= 0) return 1;
-  int large = desktopWidth / kReferenceDesktopWidth;
-  int scale = std::max({1, large, densityFactor});
+  int small = (kMinimumWindowWidth + gameWidth - 1) / gameWidth;
+  int scale = std::max({small, ChromeScale(desktopWidth, densityFactor)});
+  int chrome = ChromeScale(desktopWidth, densityFactor);
   while (scale > 1 && (gameWidth * scale > desktopWidth ||
-                       gameHeight * scale + menuBarHeight * scale > desktopHeight)) {
+                       gameHeight * scale + menuBarHeight * chrome > desktopHeight)) {
     --scale;
   }
   return scale;

@@ -29,9 +29,12 @@ bool WindowToGame(const PictureRect& picture, int gameWidth, int gameHeight, int
 void GameToWindow(const PictureRect& picture, int gameWidth, int gameHeight, int gameX, int gameY,
                   int& windowX, int& windowY);
 
-// Whole factor by which window mode shows the game: the larger of the display's pixel density
-// factor and the number of times a full-HD desktop's width fits into this one, reduced until
-// the window (with its menu bar) fits into the given (usable) desktop; at least 1.
+// Whole factor for the window's furniture (the menu bar's font): the larger of the display's
+// pixel density factor and the number of times a full-HD desktop's width fits into this one.
+int ChromeScale(int desktopWidth, int densityFactor);
+// Whole factor by which window mode shows the game: the furniture's factor, or more for a
+// small game screen, reduced until the window (with its menu bar at the given height at
+// factor 1) fits into the given (usable) desktop; at least 1.
 int WindowScale(int desktopWidth, int desktopHeight, int gameWidth, int gameHeight,
                 int menuBarHeight, int densityFactor);
 

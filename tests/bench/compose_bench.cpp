@@ -47,12 +47,13 @@ struct Scene {
   HeadlessPlatform host{files, {}};
   Engine engine{host.platform()};
 
-  explicit Scene(int32_t spriteSize) {
+  // spriteSize 0: no sprites; withWindow false: no text-window layer.
+  Scene(int32_t spriteSize, bool withWindow) {
     engine.window.screenWidth = kScreenW;
     engine.window.screenHeight = kScreenH;
     GraphicsEngineStart(engine);
     FillPattern(engine.graphics.backgroundSurface, 1);
-    for (int i = 0; i < kSpriteCountInScene; ++i) {
+    for (int i = 0; spriteSize > 0 && i < kSpriteCountInScene; ++i) {
       Sprite& sp = engine.graphics.layers.sprites[static_cast<size_t>(10 + i)];
       sp.tag = "sprite";
       sp.visible = 1;
@@ -69,12 +70,12 @@ struct Scene {
       }
       sp.surface.transMode = kTransAlpha;
     }
-    engine.graphics.hooks.drawTextWindow = DrawWindowLayer;
+    if (withWindow) engine.graphics.hooks.drawTextWindow = DrawWindowLayer;
   }
 };
 
 void BM_ComposeScreen(benchmark::State& state) {
-  auto scene = std::make_unique<Scene>(static_cast<int32_t>(state.range(0)));
+  auto scene = std::make_unique<Scene>(static_cast<int32_t>(state.range(0)), state.range(1) != 0);
   for (auto _ : state) {
     ComposeScreen(scene->engine, nullptr);
     benchmark::DoNotOptimize(scene->engine.graphics.composeSurface.pixels.data());
@@ -84,7 +85,15 @@ void BM_ComposeScreen(benchmark::State& state) {
       static_cast<int64_t>(state.iterations()) *
       static_cast<int64_t>(scene->engine.graphics.composeSurface.pixels.size()));
 }
-BENCHMARK(BM_ComposeScreen)->Arg(1)->Arg(128)->Arg(200)->Arg(256)->Unit(benchmark::kMicrosecond);
+// Arguments: sprite size (each of the ten is that many pixels square), text window on or off.
+BENCHMARK(BM_ComposeScreen)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({64, 1})
+    ->Args({128, 1})
+    ->Args({200, 1})
+    ->Args({256, 1})
+    ->Unit(benchmark::kMicrosecond);
 
 // The reference: copying the screen's bytes once.
 void BM_MemcpyScreen(benchmark::State& state) {

@@ -23,6 +23,7 @@ namespace {
 constexpr int kPictureWidth = 800;
 constexpr int kPictureHeight = 600;
 constexpr int kIndexEntries = 50000;
+constexpr int kLooseFiles = 5000;
 
 // A picture like a game's: smooth gradients with some noise.
 const Surface& TestPicture() {
@@ -130,6 +131,23 @@ void BM_IndexLookup(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(index.Find(name));
 }
 BENCHMARK(BM_IndexLookup);
+
+// A loose-file lookup in a folder of 5,000 files, names in another letter case than on disk.
+void BM_LooseLookup5000(benchmark::State& state) {
+  std::string dir = (std::filesystem::temp_directory_path() / "mavelt-bench-loose").string();
+  std::filesystem::create_directories(dir + "/Voice");
+  for (int i = 0; i < kLooseFiles; ++i) {
+    std::ofstream(dir + "/Voice/V" + std::to_string(i) + ".OGG") << 'x';
+  }
+  Files files(dir);
+  int i = 0;
+  for (auto _ : state) {
+    std::string name = "voice\\v" + std::to_string(i++ % kLooseFiles) + ".ogg";
+    benchmark::DoNotOptimize(files.Resolve(name));
+  }
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_LooseLookup5000);
 
 }  // namespace
 }  // namespace mavelt

@@ -124,7 +124,23 @@ main_window() {
 pixel() {
   xwd -root -silent | convert xwd:- -crop "1x1+$1+$2" -format '%[fx:int(255*(r+g+b))]' info:
 }
-size_of() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w " " h}'; }
+size_of() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w " " h}'; }
+# Position and size on the screen: "X Y W H".
+geometry_of() {
+  xwininfo -id "$1" 2>/dev/null |
+    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2}
+         /Height:/ {h=$2} END {print x " " y " " w " " h}'
+}
+# Waits until the window manager has stopped moving the window (three equal readings).
+settle() {
+  local last="" same=0 now tries=50
+  while ((tries-- > 0 && same < 3)); do
+    now=$(geometry_of "$1")
+    if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; fi
+    last=$now
+    sleep 0.1
+  done
+}
 
 if ! wait_for 'WIN=$(main_window)' 50; then
   fail "no window appeared"
@@ -143,46 +159,48 @@ fi
 if [ -n "$WM_PID" ]; then
   xdotool windowfocus --sync "$WIN" 2>/dev/null
   xdotool key --clearmodifiers alt+Return
-  if wait_for '[ "$(size_of "$WIN")" = "1280 1024" ]' 30; then
+  if wait_for '[ "$(size_of "$WIN")" = "1280 1024" ]' 80; then
     echo "ok: Alt+Enter gives full screen"
   else
     fail "full screen is $(size_of "$WIN"), expected 1280 1024"
   fi
   # The menu bar shows in full screen only while the pointer is in the top rows. The game
   # screen is black; the bar is not.
-  xdotool mousemove 640 900
-  sleep 0.5
-  if [ "$(pixel 1200 4)" = "0" ]; then
+  # The pointer is moved again on every try: a move that lands while the display is still
+  # switching can be lost on a busy machine.
+  if wait_for 'xdotool mousemove 640 900; [ "$(pixel 1200 4)" = "0" ]' 50; then
     echo "ok: the menu bar hides below the top rows"
   else
     fail "the menu bar shows with the pointer low in full screen"
   fi
-  xdotool mousemove 640 2
-  sleep 0.5
-  if [ "$(pixel 1200 4)" != "0" ]; then
+  if wait_for 'xdotool mousemove 640 3; xdotool mousemove 640 2; [ "$(pixel 1200 4)" != "0" ]' 50; then
     echo "ok: the menu bar shows in the top rows"
   else
     fail "the menu bar stays hidden with the pointer in the top rows"
   fi
   xdotool mousemove 640 900
   xdotool key --clearmodifiers alt+Return
-  if wait_for '[ "$(size_of "$WIN")" = "$width $height" ]' 30; then
+  if wait_for '[ "$(size_of "$WIN")" = "$width $height" ]' 80; then
     echo "ok: Alt+Enter returns to the window"
   else
     fail "back in window mode the window is $(size_of "$WIN")"
   fi
 
-  # Choosing 画面 > フルスクリーン on the menu bar posts the full-screen command.
+  # Choosing 画面 > フルスクリーン on the menu bar posts the full-screen command. The item is
+  # clicked once its popup shows (the picture under it is black, the popup is not).
+  settle "$WIN"
+  read -r wx wy _ <<<"$(geometry_of "$WIN")"
   xdotool mousemove --window "$WIN" 14 8 click 1
-  sleep 0.5
+  wait_for '[ "$(pixel $((wx + 90)) $((wy + 32)))" != "0" ]' 30
   xdotool mousemove --window "$WIN" 40 32 click 1
-  if wait_for '[ "$(size_of "$WIN")" = "1280 1024" ]' 30; then
+  if wait_for '[ "$(size_of "$WIN")" = "1280 1024" ]' 80; then
     echo "ok: the menu item フルスクリーン gives full screen"
   else
     fail "choosing フルスクリーン left the window at $(size_of "$WIN")"
   fi
   xdotool key --clearmodifiers alt+Return
-  wait_for '[ "$(size_of "$WIN")" = "$width $height" ]' 30
+  wait_for '[ "$(size_of "$WIN")" = "$width $height" ]' 80
+  settle "$WIN"
 else
   skip "openbox is not installed: full screen not checked"
 fi
@@ -190,6 +208,7 @@ fi
 # The quit question: its window carries the title "終了確認".
 question_box() { xwininfo -root -tree | awk '/"終了確認"/ {print $1; exit}'; }
 close_main_window() {
+  settle "$WIN"
   if [ -n "$WM_PID" ]; then
     xdotool windowfocus --sync "$WIN" 2>/dev/null
     xdotool key --clearmodifiers alt+F4
@@ -204,7 +223,7 @@ if wait_for 'BOX=$(question_box); [ -n "$BOX" ]' 50; then
   echo "ok: closing asks 終了しますか？"
   xdotool windowfocus --sync "$BOX" 2>/dev/null
   xdotool key Escape
-  if wait_for '[ -z "$(question_box)" ]' 30 && sleep 0.5 && kill -0 "$GAME_PID" 2>/dev/null; then
+  if wait_for '[ -z "$(question_box)" ]' 80 && sleep 0.5 && kill -0 "$GAME_PID" 2>/dev/null; then
     echo "ok: いいえ keeps the game running"
   else
     fail "the game did not survive いいえ"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "graphics/blend.h"
 #include "graphics/blt.h"
 #include "graphics_fixture.h"
@@ -308,6 +310,40 @@ TEST(GraphicsBltCell, CellPastTheEndDrawsTheLastCell) {
   Draw(src, dst);
   EXPECT_EQ(src.cell, 1);
   EXPECT_EQ(PixelAt(dst, 0, 0), (Bgr{40, 50, 60}));
+}
+
+TEST(GraphicsSurface, BltIntoCutsToBothSurfaces) {
+  Surface src;
+  src.Create(3, 3, 24);
+  for (int y = 0; y < 3; ++y)
+    for (int x = 0; x < 3; ++x) SetPixel(src, x, y, {uint8_t(10 * x + y), 1, 1});
+  Surface dst = Solid(4, 4, {0, 0, 0});
+  dst.BltInto(-1, 2, 3, 5, src, 0, 0);  // left column and bottom rows fall outside
+  EXPECT_EQ(PixelAt(dst, 0, 2), (Bgr{10, 1, 1}));
+  EXPECT_EQ(PixelAt(dst, 1, 3), (Bgr{21, 1, 1}));
+  EXPECT_EQ(PixelAt(dst, 2, 2), (Bgr{0, 0, 0}));
+  EXPECT_EQ(PixelAt(dst, 0, 1), (Bgr{0, 0, 0}));
+  dst.BltInto(0, 0, 100, 100, src, 2, 2);
+  EXPECT_EQ(PixelAt(dst, 0, 0), (Bgr{22, 1, 1}));
+  EXPECT_EQ(PixelAt(dst, 1, 0), (Bgr{0, 0, 0}));
+  dst.BltInto(0, 0, 2, 2, src, -5, 0);  // nothing of the source there
+  EXPECT_EQ(PixelAt(dst, 0, 0), (Bgr{22, 1, 1}));
+  // Sizes a script could give: negative is empty, impossible ones are refused.
+  Surface s;
+  s.Create(-5, 10, 24);
+  EXPECT_TRUE(s.empty());
+  EXPECT_THROW(s.Create(1000000000, 1000, 24), std::length_error);
+}
+
+TEST(GraphicsBlend, MultiplyRunTintsEveryChannel) {
+  // 300 pixels cross the kernel's internal block of 256 pixels.
+  const size_t count = 300;
+  std::vector<uint8_t> row(count * 3);
+  for (size_t i = 0; i < row.size(); ++i) row[i] = uint8_t(i * 7 + 3);
+  std::vector<uint8_t> before = row;
+  MultiplyRun(row.data(), count, 0x4080FF);  // red 0x40, green 0x80, blue 0xFF
+  const uint8_t colour[3] = {0xFF, 0x80, 0x40};
+  for (size_t i = 0; i < row.size(); ++i) ASSERT_EQ(row[i], M(before[i], colour[i % 3])) << i;
 }
 
 }  // namespace

@@ -145,7 +145,7 @@ TEST_F(ImageLoad, SameTagOnlyResetsTheCell) {
   EXPECT_EQ(Load(s, ":c;face.png"), "ロードエラー / ファイルface.pngを開けません。");
 }
 
-TEST_F(ImageLoad, CellSpecificationReachesTheSurface) {
+TEST_F(ImageLoad, CellPartReachesTheSurface) {
   Write("strip.png", MakeSolidPng(6, 1, kRed));
   Surface s;
   ASSERT_EQ(Load(s, ":c/3,<100,200,300>,0;strip.png"), "");

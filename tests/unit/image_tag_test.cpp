@@ -38,6 +38,7 @@ std::string Describe(const ImageTag& t) {
     add("durations=" + d);
   }
   if (t.animMode) add("mode=" + std::to_string(t.animMode));
+  if (t.premultiplied) add("premultiplied");
   if (t.stringSprite) {
     const StringSpriteTag& s = t.stringTag;
     if (s.hasSize) {
@@ -84,7 +85,7 @@ constexpr TagCase kTags[] = {
     {":A;x.bmp", "trans=0 file=x.bmp"},
     {":;x.bmp", "trans=0 file=x.bmp"},
     {":cjunk;x;y.bmp", "trans=3 file=x;y.bmp"},
-    // Cell specifications.
+    // Cell parts.
     {":c/3,100,0;x.bmp", "trans=3 cells=3 interval=100 file=x.bmp"},
     {":c/3,<100,200,300>,0;x.bmp", "trans=3 cells=3 interval=-1 durations=100,200,300 file=x.bmp"},
     {":c/3,100,3;x.bmp", "trans=3 cells=3 interval=16777215 mode=3 file=x.bmp"},
@@ -102,17 +103,18 @@ constexpr TagCase kTags[] = {
     {"<>x.bmp", "trans=0 file=x.bmp"},
     // String sprites.
     {":s/24,24,2;#ffffff#ffff00Hello",
-     "trans=1 cells=2 interval=16777215 mode=3 size=24,24,2 "
+     "trans=1 cells=2 interval=16777215 mode=3 premultiplied size=24,24,2 "
      "colors=ffffff,ffff00 text=Hello"},
     {":s/24,24,2,1;#ffffff$5",
-     "trans=1 interval=16777215 mode=3 size=24,24,2 font=1 "
+     "trans=1 interval=16777215 mode=3 premultiplied size=24,24,2 font=1 "
      "colors=ffffff var=5 text="},
     {":s/+20,-3,0 junk;#000000a;b",
-     "trans=1 interval=16777215 mode=3 size=20,-3,0 "
+     "trans=1 interval=16777215 mode=3 premultiplied size=20,-3,0 "
      "colors=000000 text=a;b"},
-    {":s#010203", "trans=1 interval=16777215 mode=3 colors=010203 text="},
+    {":s#010203", "trans=1 interval=16777215 mode=3 premultiplied colors=010203 text="},
     {":s#000001#000002#000003#000004#000005#000006#000007#000008#000009#00000a#00000b#00000c",
-     "trans=1 cells=11 interval=16777215 mode=3 colors=000001,000002,000003,000004,000005,000006,"
+     "trans=1 cells=11 interval=16777215 mode=3 premultiplied "
+     "colors=000001,000002,000003,000004,000005,000006,"
      "000007,000008,000009,00000a,00000b text=#00000c"},
 };
 

@@ -106,6 +106,7 @@ TEST_F(ArchiveGame, FoldersLeadingBytesAndEmptyArchives) {
   // B = 6 + two entries of 5 + 14 bytes; b.txt follows alpha's five bytes.
   EXPECT_EQ(b->offset, 6u + 2 * 19 + 5);
   EXPECT_EQ(Where("b.txt"), "data\\arc1.tka:beta");
+  EXPECT_EQ(ResolveArchivePath(engine(), b->archivePath), g.dir() + "/data/arc1.tka");
   // The additional folder: its arc.tka is indexed (number 10), its other archives scanned.
   EXPECT_EQ(Where("extra.txt"), "more\\arc.tka:x");
   EXPECT_EQ(Where("scan1.txt"), "more\\arc1.tka:y");

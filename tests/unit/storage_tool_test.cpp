@@ -6,10 +6,10 @@
 #include <fstream>
 #include <random>
 
+#include "graphics/bmp.h"
 #include "platform/files.h"
 #include "storage/archive.h"
 #include "storage/archive_tool.h"
-#include "storage/plain_bmp.h"
 #include "storage/spb.h"
 #include "test_game.h"
 
@@ -45,7 +45,7 @@ TEST(ArcTool, PackExtractAndEngineReadBack) {
         picture.At(x, y)[c] = static_cast<uint8_t>(x * 7 + y * 3 + c * 50);
     }
   }
-  std::vector<uint8_t> bmp = WritePlainBmp(picture);
+  std::vector<uint8_t> bmp = EncodeBmp(picture);
   Put(src / "Data" / "Script.TXT", {text.begin(), text.end()});
   Put(src / "noise.bin", noise);
   Put(src / "cg" / "ev01.bmp", bmp);

@@ -74,6 +74,13 @@ TEST(WindowGeometry, WindowScaleGrowsOnLargeOrDenseDesktopsButAlwaysFits) {
   EXPECT_EQ(WindowScale(2560, 1400, 800, 600, 24, 3), 2);  // 3x would not fit
   EXPECT_EQ(WindowScale(1024, 700, 800, 600, 24, 1), 1);   // never below 1
   EXPECT_EQ(WindowScale(3840, 2100, 0, 0, 24, 2), 1);
+  // Small screens are shown at least 640 wide when the desktop has room.
+  EXPECT_EQ(WindowScale(1920, 1040, 320, 240, 24, 1), 2);
+  EXPECT_EQ(WindowScale(1920, 1040, 400, 300, 24, 1), 2);
+  EXPECT_EQ(WindowScale(600, 460, 320, 240, 24, 1), 1);
+  EXPECT_EQ(ChromeScale(1920, 1), 1);
+  EXPECT_EQ(ChromeScale(3840, 1), 2);
+  EXPECT_EQ(ChromeScale(1920, 2), 2);
 }
 
 TEST(WindowGeometry, CentringHalvesEachSize) {

@@ -163,7 +163,11 @@ TEST_F(WindowInput, PumpsHandleOneMessageAndTranslateAltEnter) {
   EXPECT_EQ(PumpSleepIfIdle(engine()), 1);
   EXPECT_EQ(w().lastInputA, 'x');
   EXPECT_EQ(PumpSleepIfIdle(engine()), 0);
-  // Alt+Enter arrives as a system key press; the accelerator turns it into the toggle.
+  // Enter without Alt is no accelerator; Alt+Enter arrives as a system key press and the
+  // accelerator turns it into the toggle.
+  host().Post({Msg::KeyDown, vk::kReturn, 0});
+  PumpAll();
+  EXPECT_EQ(w().fullScreen, 0);
   host().Post({Msg::SysKeyDown, vk::kReturn, 0});
   PumpAll();
   EXPECT_EQ(w().fullScreen, 1);
@@ -261,6 +265,22 @@ TEST_F(WindowInput, RestoredFromTheTaskBarEntersFullScreenAgain) {
   PumpAll();
   EXPECT_EQ(w().fullScreen, 1);
   EXPECT_TRUE(host().fullScreen());
+}
+
+TEST_F(WindowInput, DisplayChangeCentresOnlyAStableWindowOnAWideDesktop) {
+  struct Case {
+    int32_t fullScreen, switching, desktopWidth;
+    int centred;
+  };
+  const Case cases[] = {{0, 0, 1280, 1}, {0, 0, 640, 0}, {0, 1, 1280, 0}, {1, 0, 1280, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.fullScreen << c.switching << " " << c.desktopWidth);
+    Start();
+    w().fullScreen = c.fullScreen;
+    w().displaySwitching = c.switching;
+    Send(Msg::DisplayChange, 0, PackPoint(c.desktopWidth, 1024));
+    EXPECT_EQ(host().centred(), c.centred);
+  }
 }
 
 TEST_F(WindowInput, DeclinedCloseKeepsEverythingAndConfirmedCloseEnds) {

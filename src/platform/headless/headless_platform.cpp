@@ -177,11 +177,11 @@ bool HeadlessPlatform::Peek(Message& out, bool remove, Msg first, Msg last) {
   return false;
 }
 
-void HeadlessPlatform::WaitMessage(int timeout_ms) {
+void HeadlessPlatform::WaitMessage(int timeout_ms, bool displayOnly) {
   DeliverDue();
   if (!queue_.empty()) return;
   uint64_t wake = timeout_ms < 0 ? UINT64_MAX : now_ + static_cast<uint64_t>(timeout_ms);
-  if (timeout_ms < 0 && !InputLeft()) throw StopRun{StopRun::Reason::Idle};
+  if ((timeout_ms < 0 || displayOnly) && !InputLeft()) throw StopRun{StopRun::Reason::Idle};
   for (size_t i = nextEvent_; i < options_.events.size(); ++i) {
     if (options_.events[i].kind != InputEvent::Kind::Answer) {
       wake = std::min<uint64_t>(wake, options_.events[i].timeMs);

@@ -41,7 +41,7 @@ class HeadlessPlatform : public Clock, public Host, public Display, public Chrom
   // Host
   void Post(const Message& message) override;
   bool Peek(Message& out, bool remove, Msg first, Msg last) override;
-  void WaitMessage(int timeout_ms) override;
+  void WaitMessage(int timeout_ms, bool displayOnly = false) override;
   bool KeyDown(int virtual_key) override;
   void CursorPos(int& x, int& y) override {
     x = cursorX_;

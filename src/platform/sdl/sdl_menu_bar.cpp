@@ -63,9 +63,9 @@ bool SdlMenuBar::PrepareFont(int scale) {
       }
     }
   }
-  std::string text;
+  std::string text = extraText_;
   if (menu_) CollectText(menu_->bar(), text);
-  bool missing = scale != fontScale_;
+  bool missing = scale != fontScale_ || japanese_ != japaneseBuilt_;
   if (haveGlyph_.empty()) {
     haveGlyph_.assign(kBasicMultilingualPlane, false);
     missing = true;
@@ -80,6 +80,13 @@ bool SdlMenuBar::PrepareFont(int scale) {
   ForEachCodePoint(text, [&](unsigned c) {
     if (c < kBasicMultilingualPlane) haveGlyph_[c] = true;
   });
+  ImGuiIO& io = ImGui::GetIO();
+  if (japanese_) {
+    for (const ImWchar* r = io.Fonts->GetGlyphRangesJapanese(); r[0]; r += 2) {
+      for (unsigned c = r[0]; c <= r[1] && c < kBasicMultilingualPlane; ++c) haveGlyph_[c] = true;
+    }
+  }
+  japaneseBuilt_ = japanese_;
   ranges_.clear();
   for (unsigned c = 0; c < kBasicMultilingualPlane; ++c) {
     if (!haveGlyph_[c]) continue;
@@ -91,7 +98,6 @@ bool SdlMenuBar::PrepareFont(int scale) {
   }
   ranges_.push_back(0);
 
-  ImGuiIO& io = ImGui::GetIO();
   io.Fonts->Clear();
   float size = kFontSize * static_cast<float>(scale);
   ImFont* font = nullptr;

@@ -1,7 +1,8 @@
 #pragma once
 
-// The menu bar model drawn with Dear ImGui: a Japanese font holding the glyphs of the labels,
-// the bar with its popups and check marks, and the command of the item the player chooses.
+// The menu bar model drawn with Dear ImGui: a Japanese font holding the glyphs of the labels
+// (and of the texts of the back end's own dialogs), the bar with its popups and check marks,
+// and the command of the item the player chooses.
 
 #include <functional>
 #include <string>
@@ -24,6 +25,10 @@ class SdlMenuBar {
   // Loads the font for the labels when a label needs glyphs the atlas lacks or the scale
   // changed; true when the font atlas was rebuilt (its texture must be uploaded again).
   bool PrepareFont(int scale);
+  // Texts other than the labels that the font must draw (dialog titles and prompts), and the
+  // common Japanese characters for text typed into a dialog.
+  void RequireText(const std::string& utf8) { extraText_ += utf8; }
+  void RequireJapanese() { japanese_ = true; }
   // Height of the bar in window pixels.
   int Height() const;
   // Draws the bar inside an ImGui frame; choose is called with the chosen item's identifier.
@@ -40,6 +45,9 @@ class SdlMenuBar {
   // Code points the atlas holds, and the ranges it was built from (kept alive for ImGui).
   std::vector<bool> haveGlyph_;
   std::vector<unsigned short> ranges_;
+  std::string extraText_;
+  bool japanese_ = false;
+  bool japaneseBuilt_ = false;
   std::string fontPath_;
   bool fontSearched_ = false;
 };

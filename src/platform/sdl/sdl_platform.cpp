@@ -32,6 +32,11 @@ constexpr float kBaseDpi = 96.0f;
 // While ImGui settles after input (hover, opening popups), frames are drawn this often.
 constexpr int kSettleFrames = 3;
 constexpr int kSettleFrameMs = 16;
+// Room for the text typed into the input dialog.
+constexpr size_t kInputBufferBytes = 1024;
+constexpr const char* kButtonOkUtf8 = "OK";
+constexpr const char* kButtonCancelUtf8 =
+    "\xe3\x82\xad\xe3\x83\xa3\xe3\x83\xb3\xe3\x82\xbb\xe3\x83\xab";  // キャンセル
 // WM_SIZE kinds.
 constexpr uint32_t kSizeRestored = 0;
 constexpr uint32_t kSizeMinimized = 1;
@@ -99,8 +104,7 @@ class SdlPlatformImpl final : public SdlPlatform,
     io.ConfigFlags |= ImGuiConfigFlags_NoMouseCursorChange;
     ImGui_ImplSDL2_InitForSDLRenderer(window_);
     imguiRenderer_ = std::make_unique<ImGuiSdlRenderer>(renderer_);
-    scale_ = ChooseScale();
-    if (menuBar_.PrepareFont(scale_)) imguiRenderer_->UploadFontAtlas();
+    ChooseScale();
     SDL_StartTextInput();
     return true;
   }
@@ -127,7 +131,7 @@ class SdlPlatformImpl final : public SdlPlatform,
     return false;
   }
 
-  void WaitMessage(int timeout_ms) override {
+  void WaitMessage(int timeout_ms, bool displayOnly) override {
     Collect();
     if (!queue_.empty()) return;
     int timeout = timeout_ms;
@@ -174,8 +178,7 @@ class SdlPlatformImpl final : public SdlPlatform,
     if (width <= 0 || height <= 0) return;
     gameWidth_ = width;
     gameHeight_ = height;
-    scale_ = ChooseScale();
-    if (menuBar_.PrepareFont(scale_)) imguiRenderer_->UploadFontAtlas();
+    ChooseScale();
     ApplyWindowSize();
   }
 
@@ -276,22 +279,100 @@ class SdlPlatformImpl final : public SdlPlatform,
     return r;
   }
 
+  // A modal one-line input drawn with ImGui over the window. Like a modal dialog it runs its own
+  // loop: the game gets no input meanwhile; a close request or the timer waits in the queue.
   std::optional<std::string> InputText(std::string_view prompt_sjis, std::string_view title_sjis,
                                        std::string_view initial_sjis) override {
-    // The input dialog is drawn by the dialog code that uses it; until then it is cancelled.
-    return std::nullopt;
+    if (destroyed_) return std::nullopt;
+    InputDialog dialog;
+    dialog.title = SjisToUtf8(title_sjis);
+    dialog.prompt = SjisToUtf8(prompt_sjis);
+    std::string initial = SjisToUtf8(initial_sjis);
+    dialog.buffer.assign(kInputBufferBytes, '\0');
+    std::memcpy(dialog.buffer.data(), initial.data(),
+                std::min(initial.size(), kInputBufferBytes - 1));
+    menuBar_.RequireText(dialog.title + dialog.prompt + initial + kButtonOkUtf8 +
+                         kButtonCancelUtf8);
+    menuBar_.RequireJapanese();
+    dialog_ = &dialog;
+    SDL_ShowWindow(window_);
+    while (!dialog.done && !destroyed_) {
+      Render();
+      SDL_Event e;
+      if (SDL_WaitEventTimeout(&e, kSettleFrameMs)) {
+        do {
+          HandleInDialog(e, dialog);
+        } while (SDL_PollEvent(&e));
+      }
+    }
+    dialog_ = nullptr;
+    needRender_ = true;
+    if (!dialog.accepted) return std::nullopt;
+    return Utf8ToSjis(dialog.buffer.data());
   }
 
   void SetMenu(const MenuModel* menu) override {
     int before = MenuHeight();
     menuBar_.SetMenu(menu);
-    if (menuBar_.PrepareFont(scale_)) imguiRenderer_->UploadFontAtlas();
+    if (menuBar_.PrepareFont(chromeScale_)) imguiRenderer_->UploadFontAtlas();
     // In window mode the bar takes its own rows above the picture.
     if (!fullScreen_ && MenuHeight() != before) ApplyWindowSize();
     needRender_ = true;
   }
 
  private:
+  struct InputDialog {
+    std::string title;
+    std::string prompt;
+    std::vector<char> buffer;
+    bool opened = false;
+    bool done = false;
+    bool accepted = false;
+  };
+
+  void HandleInDialog(const SDL_Event& e, InputDialog& dialog) {
+    if (e.type == timerEvent_) {
+      timerPending_ = false;
+      bool queued = std::any_of(queue_.begin(), queue_.end(),
+                                [](const Message& m) { return m.msg == Msg::Timer; });
+      if (!queued) Post({Msg::Timer, kMainTimerId, 0});
+      return;
+    }
+    ImGui_ImplSDL2_ProcessEvent(&e);
+    if (e.type == SDL_QUIT) {
+      dialog.done = true;
+      Post({Msg::Destroy, 0, 0});
+    } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) {
+      dialog.done = true;
+      Post({Msg::Close, 0, 0});
+    }
+  }
+
+  void DrawInputDialog(InputDialog& dialog) {
+    std::string id = dialog.title + "###mavelt-input";
+    if (!dialog.opened) {
+      ImGui::OpenPopup(id.c_str());
+      ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always,
+                              ImVec2(0.5f, 0.5f));
+    }
+    if (!ImGui::BeginPopupModal(id.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+    ImGui::TextUnformatted(dialog.prompt.c_str());
+    if (!dialog.opened) ImGui::SetKeyboardFocusHere();
+    dialog.opened = true;
+    bool enter = ImGui::InputText("##text", dialog.buffer.data(), dialog.buffer.size(),
+                                  ImGuiInputTextFlags_EnterReturnsTrue);
+    bool ok = ImGui::Button(kButtonOkUtf8);
+    ImGui::SameLine();
+    bool cancel = ImGui::Button(kButtonCancelUtf8) ||
+                  ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
+    if (enter || ok || cancel) {
+      dialog.done = true;
+      dialog.accepted = !cancel;
+      ImGui::CloseCurrentPopup();
+    }
+    ImGui::EndPopup();
+  }
+
   static Uint32 OnTimer(Uint32 interval, void* self) {
     // Runs on SDL's timer thread: only an event crosses over, and at most one waits at a time,
     // as timer messages coalesce.
@@ -324,21 +405,27 @@ class SdlPlatformImpl final : public SdlPlatform,
 
   int MenuHeight() const { return menuBar_.menu() ? menuBar_.Height() : 0; }
 
-  int ChooseScale() {
+  // The picture's and the menu bar's whole scale factors for this display and game size;
+  // loads the menu font again when its size changes.
+  void ChooseScale() {
     int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0) return 1;
-    float hdpi = 0;
-    int density = 1;
-    if (SDL_GetDisplayDPI(display, nullptr, &hdpi, nullptr) == 0 && hdpi > 0) {
-      density = static_cast<int>(std::lround(hdpi / kBaseDpi));
+    scale_ = chromeScale_ = 1;
+    if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+      float hdpi = 0;
+      int density = 1;
+      if (SDL_GetDisplayDPI(display, nullptr, &hdpi, nullptr) == 0 && hdpi > 0) {
+        density = static_cast<int>(std::lround(hdpi / kBaseDpi));
+      }
+      int menuAtOne = static_cast<int>(std::ceil(SdlMenuBar::kFontSize)) * 2;
+      scale_ = WindowScale(usable.w, usable.h, gameWidth_, gameHeight_, menuAtOne, density);
+      chromeScale_ = ChromeScale(usable.w, density);
     }
-    int menuAtOne = static_cast<int>(std::ceil(SdlMenuBar::kFontSize)) * 2;
-    return WindowScale(usable.w, usable.h, gameWidth_, gameHeight_, menuAtOne, density);
+    if (menuBar_.PrepareFont(chromeScale_)) imguiRenderer_->UploadFontAtlas();
   }
 
   void ApplyWindowSize() {
-    if (fullScreen_) return;
+    if (fullScreen_ || destroyed_) return;
     SDL_SetWindowSize(window_, gameWidth_ * scale_, gameHeight_ * scale_ + MenuHeight());
     needRender_ = true;
   }
@@ -481,7 +568,7 @@ class SdlPlatformImpl final : public SdlPlatform,
   void Render() {
     needRender_ = false;
     if (destroyed_) return;
-    if (menuBar_.PrepareFont(scale_)) imguiRenderer_->UploadFontAtlas();
+    if (menuBar_.PrepareFont(chromeScale_)) imguiRenderer_->UploadFontAtlas();
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, SDL_ALPHA_OPAQUE);
     SDL_RenderClear(renderer_);
     if (texture_) {
@@ -493,6 +580,7 @@ class SdlPlatformImpl final : public SdlPlatform,
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     menuBar_.Draw([this](int id) { Post({Msg::Command, static_cast<uint32_t>(id), 0}); });
+    if (dialog_) DrawInputDialog(*dialog_);
     ImGui::Render();
     imguiRenderer_->Draw(ImGui::GetDrawData());
     SDL_RenderPresent(renderer_);
@@ -516,11 +604,13 @@ class SdlPlatformImpl final : public SdlPlatform,
   int gameWidth_ = kDefaultGameWidth;
   int gameHeight_ = kDefaultGameHeight;
   int scale_ = 1;
+  int chromeScale_ = 1;
   bool fullScreen_ = false;
   bool destroyed_ = false;
   bool minimized_ = false;
   bool needRender_ = false;
   int settleFrames_ = 0;
+  InputDialog* dialog_ = nullptr;
   bool buttonToGame_[3] = {};
 };
 
