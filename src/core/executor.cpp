@@ -28,7 +28,9 @@ constexpr std::array<bool, 256> kLetters = [] {
   table['_'] = true;
   return table;
 }();
-bool IsLetter(unsigned char c) { return kLetters[c]; }
+bool IsLetter(unsigned char c) {
+  return kLetters[c];
+}
 
 // Full-width digits with a full-width minus, leading zeros left out.
 void AppendFullWidthNumber(std::string& out, int32_t value) {
