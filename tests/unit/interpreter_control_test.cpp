@@ -117,6 +117,38 @@ TEST(InterpreterControl, UserCommandShadowsTheBuiltinWord) {
   EXPECT_EQ(g.Num(3), 5);  // the routine read %0 as the number 0, and 5
 }
 
+// A statement that runs again at the same position must be decided afresh where the phase or
+// the user commands changed in between.
+TEST(InterpreterControl, RepeatedStatementsFollowPhaseAndUserCommands) {
+  TestGame g;
+  g.Write("0.txt", Sjis("*define\n"
+                        "*again\n"
+                        "mov %201,%201+1\n"
+                        "if %201==1 defsub mov\n"
+                        "if %201==1 goto *again\n"
+                        "gosub *both\n"
+                        "game\n"
+                        "*start\n"
+                        "gosub *both\n"
+                        "*mov\n"
+                        "getparam %203,%204\n"
+                        "_mov %201,%204\n"
+                        "_mov %202,%202+1\n"
+                        "return\n"
+                        "*both\n"
+                        "numalias x,1\n"
+                        "return\n"));
+  EXPECT_EQ(g.Run(), 1);
+  // (Globals, which the game reset keeps.) The second mov %201 of the definition phase was the
+  // user's mov, which ran *mov.
+  EXPECT_EQ(g.Num(201), 2);
+  EXPECT_EQ(g.Num(202), 1);
+  EXPECT_EQ(g.Num(204), 2);
+  // numalias ran in the definition phase; at the same position in the game phase it is no
+  // command.
+  EXPECT_EQ(g.errorMessage(), "不正な命令\"numalias\"です。");
+}
+
 TEST(InterpreterControl, MarksLinesAndLabels) {
   TestGame g;
   RunOk(g, "",
