@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string_view>
 
-namespace mavelt {
+#include "core/engine.h"
 
-struct Engine;
+namespace mavelt {
 
 // `%` and a variable number; any other first byte is the error box with the title and the
 // message FormatText(format, {word}) (built only then).
@@ -21,6 +21,9 @@ int32_t ReadStringVariable(Engine& engine, std::string_view title, std::string_v
 int32_t ReadNumericVariableExpression(Engine& engine, std::string_view title,
                                       std::string_view format, std::string_view word);
 // Stores a number into a numeric variable and applies the value limits.
-void StoreLimited(Engine& engine, int32_t variable, int32_t value);
+inline void StoreLimited(Engine& engine, int32_t variable, int32_t value) {
+  engine.vars.numeric[variable] = value;
+  engine.vars.ApplyLimits();
+}
 
 }  // namespace mavelt

@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/name_log.h"
 #include "core/reader.h"
+#include "core/reader_inline.h"
 #include "core/startup.h"
 
 namespace mavelt {
@@ -241,7 +242,7 @@ enum class Compare { Equal, NotEqual, Greater, GreaterEqual, Less, LessEqual };
 }
 
 Compare ReadCompareOperator(Engine& engine) {
-  unsigned char c = PeekByte(engine);
+  unsigned char c = PeekByteInline(engine);
   const char* s = Script(engine);
   int32_t& pos = engine.interp.position;
   unsigned char next = static_cast<unsigned char>(s[pos + 1]);
@@ -296,7 +297,7 @@ int StringOrder(std::string_view a, std::string_view b) {
 
 bool ReadCondition(Engine& engine) {
   Interpreter& in = engine.interp;
-  unsigned char c = PeekByte(engine);
+  unsigned char c = PeekByteInline(engine);
   if (c == 'f' || c == 'l') {
     std::string_view word = ReadWord(engine);
     if (word == "fchk") {
@@ -335,7 +336,7 @@ void RunConditional(Engine& engine, bool negated) {
   bool success;
   for (;;) {
     bool result = ReadCondition(engine);
-    if (PeekByte(engine) == '&') {
+    if (PeekByteInline(engine) == '&') {
       ++pos;
       if (s[pos] == '&') ++pos;
       if (result == negated) {

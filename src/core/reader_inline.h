@@ -37,6 +37,35 @@ inline int32_t ReadLiteral(Engine& engine, const char* s, int32_t& pos) {
   return static_cast<int32_t>(negative ? 0u - value : value);
 }
 
+// PeekByte, ReadComma and ReadVariableNumber inline, for the hot command handlers.
+inline unsigned char PeekByteInline(Engine& engine) {
+  return PeekByteAt(engine.interp.script.data(), engine.interp.position);
+}
+
+inline void ReadCommaInline(Engine& engine) {
+  const char* s = engine.interp.script.data();
+  int32_t pos = engine.interp.position;
+  while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
+  if (s[pos] != ',') {
+    ReadComma(engine);  // the error box
+    return;
+  }
+  ++pos;
+  while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
+  engine.interp.position = pos;
+}
+
+inline int32_t ReadVariableNumberInline(Engine& engine) {
+  const char* s = engine.interp.script.data();
+  int32_t p = engine.interp.position;
+  while (IsBlank(static_cast<unsigned char>(s[p]))) ++p;
+  if (!IsDigit(static_cast<unsigned char>(s[p]))) return ReadVariableNumber(engine);
+  int32_t n = ReadLiteral(engine, s, p);
+  engine.interp.position = p;
+  if (n >= kVariableCount) VariableOutOfRange(engine, n);
+  return n;
+}
+
 // `%` followed by a literal at `pos`: the variable's value.
 inline int32_t ReadPlainVariable(Engine& engine, const char* s, int32_t& pos) {
   ++pos;

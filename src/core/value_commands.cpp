@@ -15,6 +15,7 @@
 #include "core/interpreter_messages.h"
 #include "core/messages.h"
 #include "core/reader.h"
+#include "core/reader_inline.h"
 
 namespace mavelt {
 
@@ -45,22 +46,22 @@ uint32_t DrawRandom(Engine& engine) {
 
 void CmdMov(Engine& engine) {
   Interpreter& in = engine.interp;
-  unsigned char c = PeekByte(engine);
+  unsigned char c = PeekByteInline(engine);
   if (c == '%') {
     ++in.position;
-    int32_t variable = ReadVariableNumber(engine);
-    ReadComma(engine);
+    int32_t variable = ReadVariableNumberInline(engine);
+    ReadCommaInline(engine);
     StoreLimited(engine, variable, ReadNumber(engine));
   } else if (c == '?') {
     ++in.position;
     ArrayReference ref = ReadArrayReference(engine, ArrayMode::Element);
-    ReadComma(engine);
+    ReadCommaInline(engine);
     int32_t value = ReadNumber(engine);
     ArrayElement(engine, ref) = value;
   } else if (c == '$') {
     ++in.position;
-    int32_t variable = ReadVariableNumber(engine);
-    ReadComma(engine);
+    int32_t variable = ReadVariableNumberInline(engine);
+    ReadCommaInline(engine);
     std::string value;
     ReadStringInto(engine, value);
     engine.vars.strings[variable] = std::move(value);
@@ -78,7 +79,7 @@ void CmdMovN(Engine& engine) {
       '\0'};
   int32_t first = FirstNumericVariable(engine, kWord);
   for (int32_t i = 0; i < Count; ++i) {
-    ReadComma(engine);
+    ReadCommaInline(engine);
     int32_t value = ReadNumber(engine);
     int32_t variable = first + i;
     if (variable >= kVariableCount) {
@@ -91,13 +92,13 @@ void CmdMovN(Engine& engine) {
 
 // `movl ?n[i]...,v0,v1,...`: one number for each element of the row.
 void CmdMovl(Engine& engine) {
-  if (PeekByte(engine) != '?')
+  if (PeekByteInline(engine) != '?')
     ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgMovlFirstArg);
   ++engine.interp.position;
   ArrayReference ref = ReadArrayReference(engine, ArrayMode::Row);
   int32_t last = engine.vars.arrays[ref.record].highest.back();
   for (int32_t i = 0; i <= last; ++i) {
-    ReadComma(engine);
+    ReadCommaInline(engine);
     int32_t value = ReadNumber(engine);
     engine.vars.arrays[ref.record].elements[ref.offset + i] = value;
   }
@@ -105,17 +106,17 @@ void CmdMovl(Engine& engine) {
 
 void CmdAdd(Engine& engine) {
   Interpreter& in = engine.interp;
-  unsigned char c = PeekByte(engine);
+  unsigned char c = PeekByteInline(engine);
   if (c == '%') {
     ++in.position;
-    int32_t variable = ReadVariableNumber(engine);
-    ReadComma(engine);
+    int32_t variable = ReadVariableNumberInline(engine);
+    ReadCommaInline(engine);
     int32_t value = ReadNumber(engine);
     StoreLimited(engine, variable, WrappingAdd(engine.vars.numeric[variable], value));
   } else if (c == '$') {
     ++in.position;
-    int32_t variable = ReadVariableNumber(engine);
-    ReadComma(engine);
+    int32_t variable = ReadVariableNumberInline(engine);
+    ReadCommaInline(engine);
     std::string value;
     ReadStringInto(engine, value);
     std::string& target = engine.vars.strings[variable];

@@ -90,11 +90,6 @@ int32_t ReadNumericVariableExpression(Engine& engine, std::string_view title,
   return n;
 }
 
-void StoreLimited(Engine& engine, int32_t variable, int32_t value) {
-  engine.vars.numeric[variable] = value;
-  engine.vars.ApplyLimits();
-}
-
 namespace {
 
 // `dim ?n[h1][h2]...`
