@@ -245,7 +245,9 @@ void RunCommandStatement(Engine& engine) {
   Interpreter& in = engine.interp;
   const int32_t start = in.position;
   std::vector<CommandCacheEntry>& cache = in.commandCache;
-  CommandCacheEntry* entry = cache.empty() ? nullptr : &cache[start & (cache.size() - 1)];
+  // The cache is empty or has kCommandCacheSize entries.
+  CommandCacheEntry* entry =
+      cache.empty() ? nullptr : cache.data() + (static_cast<size_t>(start) & (kCommandCacheSize - 1));
   if (entry && entry->position == start && entry->userCount == in.userCommands.size()) {
     std::memcpy(engine.word, entry->word, sizeof(entry->word));  // a fixed size copies fastest
     engine.wordLength = entry->length;

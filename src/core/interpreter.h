@@ -58,7 +58,7 @@ struct BuiltinCommand;
 // The command word found at a script position, so that a statement run again skips reading
 // and looking up its word. Valid while the script and the user command list are unchanged.
 constexpr int kCachedWordLength = 23;
-constexpr size_t kCommandCacheSize = 2048;  // direct-mapped by position
+constexpr size_t kCommandCacheSize = 2048;  // direct-mapped by position; a power of two
 struct CommandCacheEntry {
   int32_t position = -1;
   int32_t end = 0;  // behind the word and its blanks
@@ -70,7 +70,7 @@ struct CommandCacheEntry {
 };
 
 // A label reference `*name` at a script position: where it ends and which label it names.
-constexpr size_t kLabelReferenceCacheSize = 1024;  // direct-mapped by position
+constexpr size_t kLabelReferenceCacheSize = 1024;  // direct-mapped by position; a power of two
 struct LabelReferenceCacheEntry {
   int32_t position = -1;  // of the name, behind the `*`
   int32_t end = 0;        // behind the name and its blanks

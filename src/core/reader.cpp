@@ -303,7 +303,7 @@ std::string ReadStringExpression(Engine& engine) {
 
 std::string_view ReadLabelView(Engine& engine) {
   Interpreter& in = engine.interp;
-  unsigned char c = PeekByte(engine);
+  unsigned char c = PeekByteAt(in.script.data(), in.position);
   if (c == '$' || c == '"') {
     std::string value;
     ReadStringInto(engine, value);
@@ -316,8 +316,10 @@ std::string_view ReadLabelView(Engine& engine) {
   if (c != '*') ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoLabel);
   const int32_t start = ++in.position;
   std::vector<LabelReferenceCacheEntry>& cache = in.labelReferenceCache;
+  // The cache is empty or has kLabelReferenceCacheSize entries.
   LabelReferenceCacheEntry* entry =
-      cache.empty() ? nullptr : &cache[static_cast<size_t>(start) & (cache.size() - 1)];
+      cache.empty() ? nullptr
+                    : cache.data() + (static_cast<size_t>(start) & (kLabelReferenceCacheSize - 1));
   if (entry && entry->position == start) {
     std::memcpy(engine.word, entry->word, sizeof(entry->word));
     engine.wordLength = entry->length;
