@@ -322,9 +322,9 @@ bool ReadCondition(Engine& engine) {
     ReadStringInto(engine, b);
     return Holds(op, StringOrder(a, b));
   }
-  int32_t a = ReadNumber(engine);
+  int32_t a = ReadNumberInline(engine);
   Compare op = ReadCompareOperator(engine);
-  int32_t b = ReadNumber(engine);
+  int32_t b = ReadNumberInline(engine);
   return Holds(op, a < b ? -1 : (a > b ? 1 : 0));
 }
 

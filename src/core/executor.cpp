@@ -247,7 +247,8 @@ void RunCommandStatement(Engine& engine) {
   std::vector<CommandCacheEntry>& cache = in.commandCache;
   // The cache is empty or has kCommandCacheSize entries.
   CommandCacheEntry* entry =
-      cache.empty() ? nullptr : cache.data() + (static_cast<size_t>(start) & (kCommandCacheSize - 1));
+      cache.empty() ? nullptr
+                    : cache.data() + (static_cast<size_t>(start) & (kCommandCacheSize - 1));
   if (entry && entry->position == start && entry->userCount == in.userCommands.size()) {
     std::memcpy(engine.word, entry->word, sizeof(entry->word));  // a fixed size copies fastest
     engine.wordLength = entry->length;

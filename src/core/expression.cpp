@@ -45,16 +45,6 @@ bool StartsOperand(const char* s, int32_t pos) {
          !IsMod(s, pos);
 }
 
-// After an operand: the byte may be an operator or a parenthesis (m may begin mod).
-constexpr std::array<bool, 256> kContinuesExpression = [] {
-  std::array<bool, 256> table{};
-  for (unsigned char c : {'(', ')', '*', '+', '/', '-', 'm', 'M'}) table[c] = true;
-  return table;
-}();
-bool MayContinue(unsigned char c) {
-  return kContinuesExpression[c];
-}
-
 // Appends the items [begin, end) in postfix order: `*`, `/` and mod bind before `+` and `-`,
 // each level groups from the left, a parenthesised group is grouped on its own.
 void Group(Engine& engine, size_t begin, size_t end) {
@@ -232,30 +222,24 @@ namespace {
 
 }  // namespace
 
-// The common case, a single operand, is read without the item list: when the expression begins
-// with an operand and the byte behind it can continue no expression, it ends there. Nested reads
-// come back here only through the operand forms that count the nesting depth.
 int32_t ReadNumber(Engine& engine) {
+  return ReadNumberInline(engine);
+}
+
+int32_t ReadNumberGeneral(Engine& engine, const char* s, int32_t p) {
   Interpreter& in = engine.interp;
-  const char* s = in.script.data();
-  int32_t p = in.position;
-  while (IsBlank(static_cast<unsigned char>(s[p]))) ++p;
-  unsigned char c = static_cast<unsigned char>(s[p]);
-  int32_t value;
-  if (IsDigit(c)) {
-    value = ReadLiteral(engine, s, p);
-  } else if (c == '%' && IsDigit(static_cast<unsigned char>(s[p + 1]))) {
-    value = ReadPlainVariable(engine, s, p);
-  } else {
-    in.position = p;
-    if (!StartsOperand(s, p)) return ReadExpression(engine, false, 0);
-    value = ReadNumericOperand(engine);
-    p = in.position;
-    while (IsBlank(static_cast<unsigned char>(s[p]))) ++p;
-  }
   in.position = p;
-  if (!MayContinue(static_cast<unsigned char>(s[p]))) return value;
+  if (!StartsOperand(s, p)) return ReadExpression(engine, false, 0);
+  int32_t value = ReadNumericOperand(engine);
+  p = in.position;
+  while (IsBlank(static_cast<unsigned char>(s[p]))) ++p;
+  in.position = p;
+  if (!ExpressionMayContinue(static_cast<unsigned char>(s[p]))) return value;
   return ReadExpression(engine, true, value);
+}
+
+int32_t ReadNumberRest(Engine& engine, int32_t first) {
+  return ReadExpression(engine, true, first);
 }
 
 }  // namespace mavelt

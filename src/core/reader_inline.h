@@ -3,6 +3,7 @@
 // The readers' common fast paths, shared by the operand and the expression readers. They work
 // on a local copy of the position, which the caller stores back.
 
+#include <array>
 #include <cstdint>
 
 #include "core/engine.h"
@@ -80,6 +81,43 @@ inline int32_t ReadPlainVariable(Engine& engine, const char* s, int32_t& pos) {
     ReportNumericAccess(engine, n, value);
   }
   return value;
+}
+
+// After an operand: the byte may be an operator or a parenthesis (m may begin mod).
+inline constexpr std::array<bool, 256> kContinuesExpression = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {'(', ')', '*', '+', '/', '-', 'm', 'M'}) table[c] = true;
+  return table;
+}();
+inline bool ExpressionMayContinue(unsigned char c) {
+  return kContinuesExpression[c];
+}
+
+// The expression reader's out-of-line parts (core/expression.cpp): an expression that does not
+// begin with a literal or `%n`, and the rest of one behind its first operand.
+[[gnu::noinline]] int32_t ReadNumberGeneral(Engine& engine, const char* s, int32_t p);
+[[gnu::noinline]] int32_t ReadNumberRest(Engine& engine, int32_t first);
+
+// The number reader. The common case, a single operand, is read without the item list: when
+// the expression begins with an operand and the byte behind it can continue no expression, it
+// ends there. Nested reads come back here only through the operand forms that count the
+// nesting depth.
+inline int32_t ReadNumberInline(Engine& engine) {
+  const char* s = engine.interp.script.data();
+  int32_t p = engine.interp.position;
+  while (IsBlank(static_cast<unsigned char>(s[p]))) ++p;
+  unsigned char c = static_cast<unsigned char>(s[p]);
+  int32_t value;
+  if (IsDigit(c)) {
+    value = ReadLiteral(engine, s, p);
+  } else if (c == '%' && IsDigit(static_cast<unsigned char>(s[p + 1]))) {
+    value = ReadPlainVariable(engine, s, p);
+  } else {
+    return ReadNumberGeneral(engine, s, p);
+  }
+  engine.interp.position = p;
+  if (!ExpressionMayContinue(static_cast<unsigned char>(s[p]))) return value;
+  return ReadNumberRest(engine, value);
 }
 
 }  // namespace mavelt

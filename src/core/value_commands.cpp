@@ -51,12 +51,12 @@ void CmdMov(Engine& engine) {
     ++in.position;
     int32_t variable = ReadVariableNumberInline(engine);
     ReadCommaInline(engine);
-    StoreLimited(engine, variable, ReadNumber(engine));
+    StoreLimited(engine, variable, ReadNumberInline(engine));
   } else if (c == '?') {
     ++in.position;
     ArrayReference ref = ReadArrayReference(engine, ArrayMode::Element);
     ReadCommaInline(engine);
-    int32_t value = ReadNumber(engine);
+    int32_t value = ReadNumberInline(engine);
     ArrayElement(engine, ref) = value;
   } else if (c == '$') {
     ++in.position;
@@ -111,7 +111,7 @@ void CmdAdd(Engine& engine) {
     ++in.position;
     int32_t variable = ReadVariableNumberInline(engine);
     ReadCommaInline(engine);
-    int32_t value = ReadNumber(engine);
+    int32_t value = ReadNumberInline(engine);
     StoreLimited(engine, variable, WrappingAdd(engine.vars.numeric[variable], value));
   } else if (c == '$') {
     ++in.position;
