@@ -72,10 +72,7 @@ const BuiltinCommand* ResolveBuiltin(Engine& engine) {
 
 void RunBuiltin(Engine& engine, const BuiltinCommand* command) {
   Interpreter& in = engine.interp;
-  bool available =
-      command->handler && !in.rmenuResetPending &&
-      (command->phase == Phase::Both || (command->phase == Phase::Define) == (in.phase == 1));
-  if (!available) {
+  if (in.rmenuResetPending || !RunsDirectly(command, in.phase)) {
     DispatchCommand(engine);  // the reset, the voice shortcut or the error box
     return;
   }

@@ -81,11 +81,12 @@ class CommandDispatcher {
 
  private:
   static constexpr int kSlotBits = 11;
+  static constexpr uint32_t kGoldenRatio32 = 2654435769u;  // 2^32 / phi
   static constexpr uint32_t kSlotCount = 1u << kSlotBits;  // four times the vocabulary's size
   static constexpr uint32_t kSlotMask = kSlotCount - 1;
-  // The high bits of a multiplicative mix: FNV's low bits alone cluster the words.
+  // The high bits of a multiplicative mix of the hash.
   static constexpr uint32_t SlotOf(uint32_t hash) {
-    return (hash * 2654435769u) >> (32 - kSlotBits);
+    return (hash * kGoldenRatio32) >> (32 - kSlotBits);
   }
   struct Slot {
     uint32_t hash = 0;
@@ -104,5 +105,11 @@ void DispatchCommand(Engine& engine);
 const BuiltinCommand* ResolveBuiltin(Engine& engine);
 // Runs a resolved built-in command exactly as DispatchCommand would.
 void RunBuiltin(Engine& engine, const BuiltinCommand* command);
+// A resolved command whose handler runs straight away in the phase (1 definition, 0 game);
+// otherwise DispatchCommand gives the error box or the voice shortcut.
+inline bool RunsDirectly(const BuiltinCommand* command, int32_t phase) {
+  return command->handler &&
+         (command->phase == Phase::Both || (command->phase == Phase::Define) == (phase == 1));
+}
 
 }  // namespace mavelt

@@ -1,6 +1,7 @@
 #include "core/executor.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/engine.h"
@@ -21,8 +22,14 @@ constexpr unsigned char kFullWidthSpace[2] = {0x81, 0x40};
 constexpr unsigned char kBracketOpen[2] = {0x81, 0x79};   // 【
 constexpr unsigned char kBracketClose[2] = {0x81, 0x7A};  // 】
 
+constexpr std::array<bool, 256> kLetters = [] {
+  std::array<bool, 256> table{};
+  for (int c = 'a'; c <= 'z'; ++c) table[c] = table[c - 'a' + 'A'] = true;
+  table['_'] = true;
+  return table;
+}();
 bool IsLetter(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+  return kLetters[c];
 }
 
 // Full-width digits with a full-width minus, leading zeros left out.
@@ -245,7 +252,12 @@ void RunCommandStatement(Engine& engine) {
     engine.wordHash = entry->hash;
     engine.wordLabelIndex = -1;
     in.position = entry->end;
-    RunBuiltin(engine, entry->command);
+    const BuiltinCommand* command = entry->command;
+    if (!in.rmenuResetPending && RunsDirectly(command, in.phase)) {
+      command->handler(engine);
+    } else {
+      DispatchCommand(engine);
+    }
     return;
   }
   ReadWord(engine);

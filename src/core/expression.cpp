@@ -4,6 +4,7 @@
 
 #include "core/expression.h"
 
+#include <array>
 #include <climits>
 
 #include "core/engine.h"
@@ -29,8 +30,11 @@ bool IsModBoundary(unsigned char c) {
   return c == ' ' || c == '\t' || c == '\n';
 }
 
+constexpr char kAsciiLowerBit = 0x20;  // or'ed into a letter, gives its lower case
+
 bool IsMod(const char* s, int32_t pos) {
-  return (s[pos] | 0x20) == 'm' && (s[pos + 1] | 0x20) == 'o' && (s[pos + 2] | 0x20) == 'd' &&
+  return (s[pos] | kAsciiLowerBit) == 'm' && (s[pos + 1] | kAsciiLowerBit) == 'o' &&
+         (s[pos + 2] | kAsciiLowerBit) == 'd' &&
          IsModBoundary(static_cast<unsigned char>(s[pos + 3]));
 }
 
@@ -42,8 +46,13 @@ bool StartsOperand(const char* s, int32_t pos) {
 }
 
 // After an operand: the byte may be an operator or a parenthesis (m may begin mod).
+constexpr std::array<bool, 256> kContinuesExpression = [] {
+  std::array<bool, 256> table{};
+  for (unsigned char c : {'(', ')', '*', '+', '/', '-', 'm', 'M'}) table[c] = true;
+  return table;
+}();
 bool MayContinue(unsigned char c) {
-  return c == '(' || c == ')' || c == '*' || c == '+' || c == '/' || c == '-' || (c | 0x20) == 'm';
+  return kContinuesExpression[c];
 }
 
 // Appends the items [begin, end) in postfix order: `*`, `/` and mod bind before `+` and `-`,

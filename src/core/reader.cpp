@@ -64,11 +64,7 @@ void SkipBlanks(Engine& engine) {
 }
 
 unsigned char PeekByte(Engine& engine) {
-  const char* s = engine.interp.script.data();
-  int32_t pos = engine.interp.position;
-  while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
-  engine.interp.position = pos;
-  return static_cast<unsigned char>(s[pos]);
+  return PeekByteAt(engine.interp.script.data(), engine.interp.position);
 }
 
 std::string_view ReadWord(Engine& engine) {

@@ -22,6 +22,13 @@ constexpr bool IsBlank(unsigned char c) {
 void SkipBlanks(Engine& engine);
 // Skips blanks and returns the byte at the position (not stepped over).
 unsigned char PeekByte(Engine& engine);
+// The same on the script text and the position, inline for the hot readers.
+inline unsigned char PeekByteAt(const char* s, int32_t& position) {
+  int32_t p = position;
+  while (IsBlank(static_cast<unsigned char>(s[p]))) ++p;
+  position = p;
+  return static_cast<unsigned char>(s[p]);
+}
 // Command-word reader: letters lowered, `_`, digits after the first character, blanks skipped
 // before and after. The word is left in engine.word and returned as a view of it.
 std::string_view ReadWord(Engine& engine);

@@ -28,10 +28,11 @@ inline int32_t ReadLiteral(Engine& engine, const char* s, int32_t& pos) {
   int32_t start = pos;
   uint32_t value = 0;
   while (IsDigit(static_cast<unsigned char>(s[pos]))) {
-    if (pos - start >= kMaxNumberDigits) NumberTooLong(engine, s, start, pos);
     value = value * 10u + static_cast<uint32_t>(s[pos] - '0');
     ++pos;
   }
+  // Reported as at the 19th digit.
+  if (pos - start > kMaxNumberDigits) NumberTooLong(engine, s, start, start + kMaxNumberDigits);
   while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
   return static_cast<int32_t>(negative ? 0u - value : value);
 }

@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <ctime>
 #include <string>
 
@@ -204,9 +205,9 @@ void TrigCommand(Engine& engine, std::string_view word) {
   int32_t value;
   if (!(truncated == truncated)) {
     value = 0;
-  } else if (truncated >= 2147483647.0) {
+  } else if (truncated >= static_cast<double>(INT32_MAX)) {
     value = INT32_MAX;
-  } else if (truncated <= -2147483648.0) {
+  } else if (truncated <= static_cast<double>(INT32_MIN)) {
     value = INT32_MIN;
   } else {
     value = static_cast<int32_t>(truncated);

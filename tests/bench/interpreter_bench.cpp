@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -77,8 +78,9 @@ void BM_InterpreterLoopAgainstLua(benchmark::State& state) {
   LoopGame loop(kIterations);
   LoopGame empty(1);
   const double statements = static_cast<double>(kIterations * kStatementsPerIteration);
-  double engineSeconds = 0;
-  double luaSeconds = 0;
+  // The best of the runs of each, so that a busy machine disturbs the ratio less.
+  double engineBest = 1e30;
+  double luaBest = 1e30;
   for (auto _ : state) {
     // The start-up and the one pass of the empty game are taken off.
     double engine = loop.Run() - empty.Run();
@@ -87,20 +89,19 @@ void BM_InterpreterLoopAgainstLua(benchmark::State& state) {
       state.SkipWithError("lua5.4 did not run");
       return;
     }
-    engineSeconds += engine;
-    luaSeconds += lua;
+    engineBest = std::min(engineBest, engine);
+    luaBest = std::min(luaBest, lua);
     state.SetIterationTime(engine);
   }
-  const double runs = static_cast<double>(state.iterations());
-  const double engineRate = statements * runs / engineSeconds;
-  const double luaRate = statements * runs / luaSeconds;
+  const double engineRate = statements / engineBest;
+  const double luaRate = statements / luaBest;
   state.counters["engine_stmt_per_s"] = engineRate;
   state.counters["lua_stmt_per_s"] = luaRate;
   state.counters["engine_to_lua"] = engineRate / luaRate;
 }
 BENCHMARK(BM_InterpreterLoopAgainstLua)
     ->UseManualTime()
-    ->Iterations(5)
+    ->Iterations(7)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
