@@ -56,7 +56,7 @@ grep -q '"time_ms": 3000' "$work/loop.json" || fail "time limit time"
 
 # The bundled demo plays to its end with a few clicks.
 demo="$(cd "$(dirname "$0")/../../demo" && pwd)"
-printf '1000 click 1 1\n2000 click 1 1\n3000 click 1 1\n4000 click 1 1\n' > "$work/demo.txt"
+for t in 1000 2000 3000 4000 5000 6000 7000 8000; do echo "$t click 1 1"; done > "$work/demo.txt"
 "$mavelt" --headless --input "$work/demo.txt" --save-dir "$work" --dump "$work/demo.json" "$demo"
 grep -q '"exit": "end"' "$work/demo.json" || fail "the demo does not play to its end"
 
