@@ -8,29 +8,17 @@
 #include <cstdio>
 #include <string>
 
-#include "core/engine.h"
-#include "core/startup.h"
-#include "platform/files.h"
-#include "platform/headless/headless_platform.h"
+#include "fuzz_game.h"
 
 namespace {
 
 constexpr uint64_t kStatementBudget = 2000;
 constexpr uint32_t kTimeLimitMs = 60000;
 
-const std::string& GameDir() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/mavelt-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made ? made : "/tmp");
-  }();
-  return dir;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string& dir = GameDir();
+  const std::string& dir = mavelt::fuzz::GameDir();
   // The first byte picks the source: numbered text file or one of the scrambled files.
   const char* names[] = {"/0.txt", "/mvscene.zat", "/mvscene.dat"};
   int which = size > 0 ? data[0] % 3 : 0;
@@ -40,12 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > 1) std::fwrite(data + 1, 1, size - 1, f);
   std::fclose(f);
 
-  mavelt::Files files(dir);
-  mavelt::HeadlessOptions options;
-  options.untilMs = kTimeLimitMs;
-  mavelt::HeadlessPlatform host(files, options);
-  mavelt::Engine engine(host.platform());
-  engine.interp.statementBudget = kStatementBudget;
-  mavelt::RunProgram(engine);
+  mavelt::fuzz::RunGame(kStatementBudget, kTimeLimitMs);
   return 0;
 }

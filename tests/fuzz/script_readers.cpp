@@ -9,10 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/engine.h"
-#include "core/startup.h"
-#include "platform/files.h"
-#include "platform/headless/headless_platform.h"
+#include "fuzz_game.h"
 
 namespace {
 
@@ -36,31 +33,16 @@ constexpr char kHead[] =
     "return\n"
     "*main\n";
 
-const std::string& GameDir() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/mavelt-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    return std::string(made ? made : "/tmp");
-  }();
-  return dir;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = GameDir() + "/0.txt";
+  const std::string path = mavelt::fuzz::GameDir() + "/0.txt";
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   std::fwrite(kHead, 1, sizeof(kHead) - 1, f);
   if (size > 0) std::fwrite(data, 1, size, f);
   std::fclose(f);
 
-  mavelt::Files files(GameDir());
-  mavelt::HeadlessOptions options;
-  options.untilMs = kTimeLimitMs;
-  mavelt::HeadlessPlatform host(files, options);
-  mavelt::Engine engine(host.platform());
-  engine.interp.statementBudget = kStatementBudget;
-  mavelt::RunProgram(engine);
+  mavelt::fuzz::RunGame(kStatementBudget, kTimeLimitMs);
   return 0;
 }
