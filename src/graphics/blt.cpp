@@ -301,23 +301,49 @@ void BltCell(Engine& engine, Surface& source, Surface& destination, const Rect* 
   BltCell(source, destination, clip, x, y, engine.window.screenWidth, engine.window.screenHeight);
 }
 
+namespace {
+
+// The colour's bytes repeated over a run of up to kPatternBytes, so that every byte of a row has
+// its weight beside it.
+struct ColourPattern {
+  explicit ColourPattern(uint32_t rgb, size_t bytes) : size(std::min(bytes, kPatternBytes)) {
+    bytes_[0] = static_cast<uint8_t>(rgb);
+    bytes_[1] = static_cast<uint8_t>(rgb >> 8);
+    bytes_[2] = static_cast<uint8_t>(rgb >> 16);
+    for (size_t have = kBytesPerPixel; have < size; have *= 2) {
+      std::memcpy(bytes_ + have, bytes_, std::min(have, kPatternBytes - have));
+    }
+  }
+  void Apply(uint8_t* pixels, size_t total) const {
+    for (size_t left = total; left > 0;) {
+      size_t n = std::min(left, kPatternBytes);
+      MultiplyBytes(pixels, bytes_, n);
+      pixels += n;
+      left -= n;
+    }
+  }
+  size_t size;
+
+ private:
+  uint8_t bytes_[kPatternBytes];
+};
+
+}  // namespace
+
 void MultiplyRun(uint8_t* pixels, size_t count, uint32_t rgb) {
   const size_t total = count * kBytesPerPixel;
-  const size_t patternBytes = std::min(total, kPatternBytes);
-  // The colour three bytes at a time, then doubled by copies up to the length needed.
-  uint8_t pattern[kPatternBytes];
-  pattern[0] = static_cast<uint8_t>(rgb);
-  pattern[1] = static_cast<uint8_t>(rgb >> 8);
-  pattern[2] = static_cast<uint8_t>(rgb >> 16);
-  for (size_t have = kBytesPerPixel; have < patternBytes; have *= 2) {
-    std::memcpy(pattern + have, pattern, std::min(have, kPatternBytes - have));
-  }
-  for (size_t bytes = total; bytes > 0;) {
-    size_t n = std::min(bytes, kPatternBytes);
-    MultiplyBytes(pixels, pattern, n);
-    pixels += n;
-    bytes -= n;
-  }
+  ColourPattern(rgb, total).Apply(pixels, total);
+}
+
+void MultiplyRect(Surface& surface, const Rect& area, uint32_t rgb) {
+  if (surface.bitsPerPixel != 24 || surface.empty()) return;
+  const int32_t left = std::max(area.left, 0), right = std::min(area.right, surface.width - 1);
+  const int32_t top = std::max(area.top, 0), bottom = std::min(area.bottom, surface.height - 1);
+  if (left > right || top > bottom) return;
+  const size_t total = static_cast<size_t>(right - left + 1) * kBytesPerPixel;
+  // One pattern for every row of the rectangle.
+  const ColourPattern pattern(rgb, total);
+  for (int32_t y = top; y <= bottom; ++y) pattern.Apply(surface.At(left, y), total);
 }
 
 }  // namespace mavelt

@@ -25,5 +25,7 @@ void BltCell(Engine& engine, Surface& source, Surface& destination, const Rect* 
 // count pixels of a 24-bit row multiplied by a colour 0xRRGGBB channel by channel, M(p, c):
 // the colour filter of the text window and the menus.
 void MultiplyRun(uint8_t* pixels, size_t count, uint32_t rgb);
+// The same over a rectangle (inclusive edges) of a 24-bit surface, cut to the surface.
+void MultiplyRect(Surface& surface, const Rect& area, uint32_t rgb);
 
 }  // namespace mavelt

@@ -31,15 +31,9 @@ void FillPattern(Surface& s, uint32_t seed) {
 
 // Stands in for the text window's layer: the window rectangle multiplied by a grey.
 void DrawWindowLayer(Engine& e, const Rect& area) {
-  const int32_t left = std::max(area.left, kWindow.left),
-                right = std::min(area.right, kWindow.right);
-  const int32_t top = std::max(area.top, kWindow.top),
-                bottom = std::min(area.bottom, kWindow.bottom);
-  if (left > right || top > bottom) return;
-  const size_t n = static_cast<size_t>(right - left + 1);
-  for (int32_t y = top; y <= bottom; ++y) {
-    MultiplyRun(e.graphics.composeSurface.At(left, y), n, kWindowColour);
-  }
+  const Rect cut{std::max(area.left, kWindow.left), std::max(area.top, kWindow.top),
+                 std::min(area.right, kWindow.right), std::min(area.bottom, kWindow.bottom)};
+  MultiplyRect(e.graphics.composeSurface, cut, kWindowColour);
 }
 
 struct Scene {

@@ -346,5 +346,23 @@ TEST(GraphicsBlend, MultiplyRunTintsEveryChannel) {
   for (size_t i = 0; i < row.size(); ++i) ASSERT_EQ(row[i], M(before[i], colour[i % 3])) << i;
 }
 
+TEST(GraphicsBlend, MultiplyRectTintsOnlyTheRectangleCutToTheSurface) {
+  Surface s;
+  s.Create(300, 4, 24);
+  for (size_t i = 0; i < s.pixels.size(); ++i) s.pixels[i] = uint8_t(i * 13 + 5);
+  Surface before = s;
+  MultiplyRect(s, Rect{10, 1, 400, 2}, 0x4080FF);  // right edge beyond the surface
+  const uint8_t colour[3] = {0xFF, 0x80, 0x40};
+  for (int32_t y = 0; y < s.height; ++y) {
+    for (int32_t x = 0; x < s.width; ++x) {
+      bool inside = x >= 10 && y >= 1 && y <= 2;
+      for (int c = 0; c < 3; ++c) {
+        uint8_t was = before.At(x, y)[c];
+        ASSERT_EQ(s.At(x, y)[c], inside ? M(was, colour[c]) : was) << x << "," << y;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mavelt::test
