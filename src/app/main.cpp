@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -106,6 +107,16 @@ int main(int argc, char** argv) {
     }
   }
   if (gameDir.empty()) gameDir = ".";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(gameDir, ec)) {
+    std::fprintf(stderr, "mavelt: %s is not a game folder\n", gameDir.c_str());
+    return kExitUsage;
+  }
+  if (!saveDir.empty() && !std::filesystem::is_directory(saveDir, ec) &&
+      !std::filesystem::create_directories(saveDir, ec)) {
+    std::fprintf(stderr, "mavelt: cannot make the save folder %s\n", saveDir.c_str());
+    return kExitUsage;
+  }
   mavelt::Files files(gameDir, saveDir);
 
   if (headless) {

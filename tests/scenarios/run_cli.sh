@@ -67,6 +67,11 @@ printf '0 wobble\n' > "$work/bad-input.txt"
 "$mavelt" --headless --input "$work/bad-input.txt" "$work/minimal" 2>/dev/null
 [ $? -eq 2 ] || fail "bad input event accepted"
 
+"$mavelt" --headless "$work/no-such-game" 2>/dev/null
+[ $? -eq 2 ] || fail "a missing game folder is not refused"
+"$mavelt" --headless --save-dir "$work/new/saves" --dump "$work/saves.json" "$work/minimal"
+[ -d "$work/new/saves" ] || fail "the save folder is not made"
+
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
   exit 1
