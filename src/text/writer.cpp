@@ -32,7 +32,9 @@ void DeferredPageClear(Engine& engine) {
   engine.text.cursorColumn = 0;
 }
 
-void TextEngineStart(Engine& engine) {}
+void TextEngineStart(Engine& engine) {
+  engine.text.pageClearPending = 0;
+}
 
 void TextGameReset(Engine& engine) {
   TextState& t = engine.text;
