@@ -107,6 +107,23 @@ bool GreyMask(const uint8_t* m, size_t n) {
   return true;
 }
 
+// True when the mask half of every cell of a 24-bit alpha picture is grey.
+bool AllMasksGrey(const Surface& src) {
+  const int32_t full = src.FullCellWidth();
+  const int32_t half = full / 2;
+  if (half < 1) return true;
+  const size_t bytes = static_cast<size_t>(half) * kBytesPerPixel;
+  for (int32_t y = 0; y < src.height; ++y) {
+    const uint8_t* row = src.Row(y);
+    for (int32_t c = 0; c < src.cellCount; ++c) {
+      const size_t at = (static_cast<size_t>(c) * full + half) * kBytesPerPixel;
+      if (at + bytes > static_cast<size_t>(src.stride)) break;
+      if (!GreyMask(row + at, bytes)) return false;
+    }
+  }
+  return true;
+}
+
 // Premultiplied colour: d := min(255, M(d, m) + M(a, s)) with the mask value m per byte.
 MAVELT_ROW_KERNEL void PremultipliedRun(const uint8_t* __restrict s, uint8_t* __restrict d,
                                         const uint8_t* __restrict m, size_t n, uint16_t a) {
@@ -223,6 +240,13 @@ void BltCell(Surface& src, Surface& dst, const Rect* clip, int32_t x, int32_t y,
   std::vector<uint8_t> colour(eight ? bytes : 0);  // palette colours of an 8-bit run
   const size_t maskOffset = static_cast<size_t>(cellWidth) * kBytesPerPixel;
   const int32_t n = static_cast<int32_t>(w);
+  // Masks are nearly always grey: then every mask byte already is the weight of the colour
+  // byte beside it, and a row is one run of byte arithmetic. A picture whose masks are all grey
+  // is found so once; the others are tested row by row.
+  if (alphaMode && src.maskShade == DibImage::MaskShade::Unknown) {
+    src.maskShade = AllMasksGrey(src) ? DibImage::MaskShade::Grey : DibImage::MaskShade::Mixed;
+  }
+  const bool allGrey = alphaMode && src.maskShade == DibImage::MaskShade::Grey;
 
   for (int64_t r = 0; r < h; ++r) {
     const uint8_t* s = src.Row(static_cast<int32_t>(skip + r)) +
@@ -230,9 +254,7 @@ void BltCell(Surface& src, Surface& dst, const Rect* clip, int32_t x, int32_t y,
     uint8_t* d = dst.Row(static_cast<int32_t>(dy + r)) + static_cast<size_t>(dx) * kBytesPerPixel;
     if (alphaMode) {
       const uint8_t* m = s + maskOffset;
-      // Masks are nearly always grey: then every mask byte already is the weight of the colour
-      // byte beside it, and the row is one run of byte arithmetic.
-      if (GreyMask(m, bytes)) {
+      if (allGrey || GreyMask(m, bytes)) {
         if (src.premultiplied) {
           PremultipliedRun(s, d, m, bytes, a);
         } else if (a == kOpaque) {

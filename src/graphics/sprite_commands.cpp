@@ -438,6 +438,7 @@ void CmdSpwait(Engine& engine) {
 // the first row that holds the key to colour 2 on the last; the mask half gets the mask value.
 void GradientOverKey(Surface& s, const int32_t from[3], const int32_t to[3], const uint8_t key[3],
                      uint8_t mask) {
+  s.PixelsChanged();
   if (s.empty() || s.bitsPerPixel != 24) return;
   const int32_t w = std::min(s.CellWidth(), s.width);
   const bool hasMask = s.transMode == kTransAlpha;

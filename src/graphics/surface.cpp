@@ -7,6 +7,7 @@ namespace mavelt {
 
 void Surface::FillColor(int32_t left, int32_t top, int32_t right, int32_t bottom, uint32_t rgb) {
   tag.clear();
+  PixelsChanged();
   if (bitsPerPixel != 24 || empty()) return;
   left = std::max(left, 0);
   top = std::max(top, 0);
@@ -28,6 +29,7 @@ void Surface::FillColor(int32_t left, int32_t top, int32_t right, int32_t bottom
 void Surface::BltInto(int32_t x, int32_t y, int32_t w, int32_t h, const Surface& source, int32_t sx,
                       int32_t sy) {
   if (empty() || source.empty() || source.bitsPerPixel != bitsPerPixel) return;
+  PixelsChanged();
   int64_t dx = x, dy = y, srcX = sx, srcY = sy, cw = w, ch = h;
   // Cut the left and top edges of both rectangles, then the right and bottom ones.
   auto cutLow = [&](int64_t& a, int64_t& b, int64_t& len) {

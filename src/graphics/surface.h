@@ -48,6 +48,12 @@ struct DibImage {
   std::vector<uint8_t> palette;
   // Palette entries the picture declared (colours used); written back by the BMP encoder.
   int32_t colorsUsed = 0;
+  // Whether every mask pixel of an alpha picture is grey (blue = green = red), found by the
+  // first BltCell that draws it. Code that changes pixels in place after that calls
+  // PixelsChanged(), so that the next draw looks again.
+  enum class MaskShade : uint8_t { Unknown, Grey, Mixed };
+  MaskShade maskShade = MaskShade::Unknown;
+  void PixelsChanged() { maskShade = MaskShade::Unknown; }
 
   static int32_t StrideFor(int32_t width, int32_t bits) {
     return static_cast<int32_t>(((int64_t{width} * bits + 31) / 32) * 4);
@@ -69,8 +75,10 @@ struct DibImage {
     pixels.assign(static_cast<size_t>(stride) * static_cast<size_t>(h), 0);
     palette.assign(bits == 8 ? static_cast<size_t>(kPaletteSize) * 4 : 0, 0);
     colorsUsed = 0;
+    maskShade = MaskShade::Unknown;
   }
   void Free() {
+    maskShade = MaskShade::Unknown;
     width = height = stride = 0;
     bitsPerPixel = 24;
     pixels.clear();

@@ -366,3 +366,24 @@ TEST(GraphicsBlend, MultiplyRectTintsOnlyTheRectangleCutToTheSurface) {
 
 }  // namespace
 }  // namespace mavelt::test
+
+namespace mavelt::test {
+namespace {
+
+// A picture first drawn with a grey mask and then given a mask that is not grey is drawn by the
+// mask's blue byte (the weight of all three channels), not channel by channel.
+TEST(GraphicsBltCell, ChangedMaskIsLookedAtAgain) {
+  Surface pic = Solid(2, 1, Bgr{200, 100, 50});  // colour at x 0, mask at x 1
+  pic.transMode = kTransAlpha;
+  SetPixel(pic, 1, 0, Bgr{255, 255, 255});  // grey and fully transparent
+  Surface dst = Solid(4, 1, Bgr{10, 20, 30});
+  BltCell(pic, dst, nullptr, 0, 0, 4, 1);
+  EXPECT_EQ(PixelAt(dst, 0, 0), (Bgr{10, 20, 30}));
+  SetPixel(pic, 1, 0, Bgr{0, 255, 255});  // blue 0: opaque, whatever green and red say
+  pic.PixelsChanged();
+  BltCell(pic, dst, nullptr, 0, 0, 4, 1);
+  EXPECT_EQ(PixelAt(dst, 0, 0), (Bgr{200, 100, 50}));
+}
+
+}  // namespace
+}  // namespace mavelt::test
