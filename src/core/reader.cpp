@@ -212,7 +212,7 @@ int32_t ReadVariableNumber(Engine& engine) {
   if (IsDigit(static_cast<unsigned char>(s[p]))) {
     int32_t n = ReadLiteral(engine, s, p);
     engine.interp.position = p;
-    if (n >= kVariableCount) VariableOutOfRange(engine, n);
+    if (n < 0 || n >= kVariableCount) VariableOutOfRange(engine, n);
     return n;
   }
   int32_t n = ReadNumericOperand(engine);

@@ -63,7 +63,7 @@ inline int32_t ReadVariableNumberInline(Engine& engine) {
   if (!IsDigit(static_cast<unsigned char>(s[p]))) return ReadVariableNumber(engine);
   int32_t n = ReadLiteral(engine, s, p);
   engine.interp.position = p;
-  if (n >= kVariableCount) VariableOutOfRange(engine, n);
+  if (n < 0 || n >= kVariableCount) VariableOutOfRange(engine, n);
   return n;
 }
 
@@ -71,7 +71,7 @@ inline int32_t ReadVariableNumberInline(Engine& engine) {
 inline int32_t ReadPlainVariable(Engine& engine, const char* s, int32_t& pos) {
   ++pos;
   int32_t n = ReadLiteral(engine, s, pos);
-  if (n >= kVariableCount) {
+  if (n < 0 || n >= kVariableCount) {  // a long literal wraps below 0
     engine.interp.position = pos;
     VariableOutOfRange(engine, n);
   }

@@ -79,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "スクリプトエラー", "ファイルの終端に達しました。"},
         FailureCase{"UnderscoreKeepsName", "*define\ngame\n*start\n_nosuch\n", "構文エラー",
                     "不正な命令\"_nosuch\"です。"},
+        // A literal wraps modulo 2^32, so a long variable number may turn negative.
+        FailureCase{"WrappedVariableNumber", "*define\ngame\n*start\nmov %0,%2222222222\n",
+                    "エラー", "変数番号-2072745074は範囲外です（0～4095）。"},
+        FailureCase{"WrappedTargetNumber", "*define\ngame\n*start\nmov %2222222222,1\n", "エラー",
+                    "変数番号-2072745074は範囲外です（0～4095）。"},
         FailureCase{"NotYetBuilt", "*define\ngame\n*start\nbtnwait %0\n", "命令エラー",
                     "命令\"btnwait\"はまだ実装されていません。"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
