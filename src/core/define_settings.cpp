@@ -7,6 +7,7 @@
 #include "core/error_box.h"
 #include "core/messages.h"
 #include "core/reader.h"
+#include "platform/encoding.h"
 
 namespace mavelt {
 
@@ -17,17 +18,10 @@ std::string Clip(std::string s) {
   return s;
 }
 
-std::string LowerAscii(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
-
 void Register(Engine& engine, std::vector<std::string>& list, std::string_view overflow) {
   std::string entry = ReadStringExpression(engine);
   if (list.size() >= kMaxRegistrations) ReportFatalError(engine, text_sjis::kTitleError, overflow);
-  list.push_back(LowerAscii(std::move(entry)));
+  list.push_back(LowerSjisLetters(std::move(entry)));
 }
 
 void CmdCaption(Engine& engine) {

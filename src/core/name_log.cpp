@@ -1,6 +1,7 @@
 #include "core/name_log.h"
 
 #include "core/limits.h"
+#include "platform/encoding.h"
 
 namespace mavelt {
 
@@ -11,16 +12,12 @@ constexpr char Fold(char c) {
   return c == '/' ? '\\' : c;
 }
 
-constexpr bool IsLeadByte(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
 // Single-byte letters compare without regard to case and the slashes as one; the second byte
 // of a two-byte character is compared as it is (it may fall in the letter range).
 bool SameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (IsLeadByte(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
+    if (IsSjisLead(static_cast<unsigned char>(a[i])) && i + 1 < a.size()) {
       if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
       ++i;
       continue;

@@ -5,10 +5,12 @@
 
 #include "core/engine.h"
 #include "core/error_box.h"
+#include "core/expression.h"
 #include "core/messages.h"
 #include "graphics/compose.h"
 #include "graphics/image_loader.h"
 #include "graphics/sprite_messages.h"
+#include "platform/encoding.h"
 
 namespace mavelt {
 
@@ -17,14 +19,6 @@ namespace {
 constexpr int32_t kClearedPosition = -1000;  // where `csp -1` leaves every sprite
 constexpr int32_t kFullCircle = 360;
 constexpr int32_t kOpaque = 255;
-
-bool IsSjisLead(unsigned char c) {
-  return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
-
-int32_t WrappingAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 
 int32_t NormalAngle(int32_t angle) {
   if (angle >= kFullCircle) return angle - kFullCircle;

@@ -30,20 +30,6 @@ std::string FolderName(std::string folder) {
   return folder;
 }
 
-// Lower case for single-byte letters; double-byte characters stay as they are, so that the
-// registered paths still name the files on disk.
-std::string LowerSjis(std::string text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsSjisLead(c) && i + 1 < text.size()) {
-      ++i;
-    } else if (c >= 'A' && c <= 'Z') {
-      text[i] = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return text;
-}
-
 void CmdTka(Engine& engine) {
   engine.storage.archiveMode = 1;
 }
@@ -72,7 +58,7 @@ void CmdArc(Engine& engine) {
   if (list.size() >= kMaxRegisteredArchives) {
     ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgTooManySpi);
   }
-  list.push_back(LowerSjis(std::move(registration)));
+  list.push_back(LowerSjisLetters(std::move(registration)));
 }
 
 constexpr CommandEntry kStorageCommands[] = {
