@@ -33,8 +33,8 @@ const std::string& PngFile() {
   return file;
 }
 
-void BM_CopyJpegBytes(benchmark::State& state) {
-  const std::string& file = JpegFile();
+// The reference: copying the file's bytes once.
+void CopyBytes(benchmark::State& state, const std::string& file) {
   std::vector<uint8_t> copy(file.size());
   for (auto _ : state) {
     std::memcpy(copy.data(), file.data(), file.size());
@@ -42,6 +42,10 @@ void BM_CopyJpegBytes(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+}
+
+void BM_CopyJpegBytes(benchmark::State& state) {
+  CopyBytes(state, JpegFile());
 }
 
 void BM_DecodeJpeg(benchmark::State& state) {
@@ -56,14 +60,7 @@ void BM_DecodeJpeg(benchmark::State& state) {
 }
 
 void BM_CopyPngBytes(benchmark::State& state) {
-  const std::string& file = PngFile();
-  std::vector<uint8_t> copy(file.size());
-  for (auto _ : state) {
-    std::memcpy(copy.data(), file.data(), file.size());
-    benchmark::DoNotOptimize(copy.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.size()));
+  CopyBytes(state, PngFile());
 }
 
 void BM_DecodePng(benchmark::State& state) {
