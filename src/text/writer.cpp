@@ -2,6 +2,7 @@
 #include "platform/encoding.h"
 #include "text/click_wait.h"
 #include "text/text_state.h"
+#include "text/text_window.h"
 
 namespace mavelt {
 
@@ -29,8 +30,7 @@ void WriteText(Engine& engine, const std::string& text) {
 
 void DeferredPageClear(Engine& engine) {
   engine.text.pageClearPending = 0;
-  engine.text.cursorLine = 0;
-  engine.text.cursorColumn = 0;
+  ClearPage(engine);
 }
 
 void TextEngineStart(Engine& engine) {
@@ -42,11 +42,6 @@ void TextGameReset(Engine& engine) {
   t.tagHandled = 0;
   t.savePointPending = 1;
   t.textMode = 1;
-  t.eraseWindow = 1;
-  t.cursorLine = 0;
-  t.cursorColumn = 0;
-  t.textColumns = 23;
-  t.textLines = 16;
 }
 
 }  // namespace mavelt
