@@ -123,10 +123,9 @@ void CmdClickclear(Engine& engine) {
 void CmdLrclick(Engine& engine) {
   Window& w = engine.window;
   w.leftClicked = w.rightClicked = 0;
-  WaitResult r =
-      Wait(engine, {.done = [&](const Message* handled) {
-             return handled != nullptr && (w.leftClicked != 0 || w.rightClicked != 0);
-           }});
+  WaitResult r = Wait(engine, {.done = [&](const Message* handled) {
+                        return handled != nullptr && (w.leftClicked != 0 || w.rightClicked != 0);
+                      }});
   if (r == WaitResult::Completed) engine.interp.lastResult = w.leftClicked ? 1 : 0;
   w.leftClicked = w.rightClicked = 0;
   AfterPlainClickWait(engine);

@@ -60,8 +60,12 @@ constexpr CommandEntry kTextCommands[] = {
     {"timertrap", CmdTimertrap},
     {"lr_trap_value", CmdLrTrapValue},
     // Other text commands.
-    {"wait", CmdWait},           {"delay", CmdDelay},           {"linepage", CmdLinepage},
-    {"linepage2", CmdLinepage2}, {"pagetag", CmdPagetag},       {"pretextgosub", CmdPretextgosub},
+    {"wait", CmdWait},
+    {"delay", CmdDelay},
+    {"linepage", CmdLinepage},
+    {"linepage2", CmdLinepage2},
+    {"pagetag", CmdPagetag},
+    {"pretextgosub", CmdPretextgosub},
     {"gettag", CmdGettag},
 };
 

@@ -155,8 +155,8 @@ bool Writer::CellDelay(int32_t delay) {
   const uint32_t start = engine_.platform.clock->NowMs();
   auto done = [&](const Message* handled) {
     if (w.skipMode) return true;
-    if (!handled) return false;
-    bool enter = handled->msg == Msg::Char && handled->wParam == kCharReturn;
+    // A click still pending from before (no wait took it yet) counts at once.
+    bool enter = handled && handled->msg == Msg::Char && handled->wParam == kCharReturn;
     if (w.leftClicked || SkipKeyHeld(engine_) || enter) {
       st_.fast = true;
       if (engine_.settings.clickskippage) tw_.restOfPageInstant = 1;
@@ -203,9 +203,9 @@ Flow Writer::Cell() {
   const bool english = English();
   Lookahead ahead = ScanAhead(st_.text, st_.i, english, ws_.noLineEnd);
   int k = CharactersKeptTogether(ahead, ws_.noLineStart, ws_.noLineEnd, ws_.kinsokuOff != 0);
-  bool full = tw_.vertical ? tw_.textTop + (tw_.textLines - 1) * tw_.pitchY < st_.penY + k * tw_.pitchY
-                           : tw_.textLeft + (tw_.textColumns - 1) * tw_.pitchX <
-                                 st_.penX + k * tw_.pitchX;
+  bool full = tw_.vertical
+                  ? tw_.textTop + (tw_.textLines - 1) * tw_.pitchY < st_.penY + k * tw_.pitchY
+                  : tw_.textLeft + (tw_.textColumns - 1) * tw_.pitchX < st_.penX + k * tw_.pitchX;
   if (full) LineBreak();
   Flow flow = ClickTrigger(st_.i, first, second, ahead);
   st_.underscore = false;
@@ -432,9 +432,7 @@ void Writer::LinkClose() {
 // `{$n,text,%n,number}`: variable settings.
 void Writer::Braces() {
   ++st_.i;
-  auto bad = [&] {
-    ReportFatalError(engine_, text_sjis::kTitleError, writer_sjis::kMsgBadBraces);
-  };
+  auto bad = [&] { ReportFatalError(engine_, text_sjis::kTitleError, writer_sjis::kMsgBadBraces); };
   auto skipSpace = [&] {
     while (At(st_.i) == ' ' || At(st_.i) == '\t' || At(st_.i) == '\n') ++st_.i;
   };

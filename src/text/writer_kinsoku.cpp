@@ -21,8 +21,8 @@ Lookahead ScanAhead(std::string_view text, size_t from, bool english, std::strin
   CharPair baseStandIn = 0;
   bool haveStandIn = noLineEnd.size() >= 2;
   if (haveStandIn) {
-    baseStandIn =
-        MakePair(static_cast<unsigned char>(noLineEnd[0]), static_cast<unsigned char>(noLineEnd[1]));
+    baseStandIn = MakePair(static_cast<unsigned char>(noLineEnd[0]),
+                           static_cast<unsigned char>(noLineEnd[1]));
   }
   size_t p = from;
   for (int step = 0; step < kLookaheadSteps && p < text.size() && text[p] != '\0'; ++step) {
