@@ -1,0 +1,28 @@
+#pragma once
+
+// The drawing, shake and picture commands: their tables and the layers they add to
+// ComposeScreen.
+
+#include <cstdint>
+#include <span>
+
+#include "core/dispatcher.h"
+#include "graphics/surface.h"
+
+namespace mavelt {
+
+struct Engine;
+
+// The bars and numbers layers, called by ComposeScreen with the area being composed.
+void DrawBars(Engine& engine, const Rect& area);
+void DrawNumbers(Engine& engine, const Rect& area);
+
+// Pumps and ticks animations until the clock reaches deadline (compared without sign); input
+// does not end it, a reset or the end of the program does.
+void WaitUntil(Engine& engine, uint32_t deadline);
+
+// The tables of the shakes and zooms and of the picture tools, joined into DrawCommands().
+std::span<const CommandEntry> DrawAnimationCommands();
+std::span<const CommandEntry> DrawToolCommands();
+
+}  // namespace mavelt
