@@ -11,10 +11,9 @@ namespace mavelt {
 
 CommandDispatcher::CommandDispatcher() : slots_(kSlotCount) {
   for (const VocabularyWord& w : Vocabulary()) Add(w.word, w.phase);
-  for (auto table :
-       {CoreCommands(), DefineSettingCommands(), UiCommands(), TextCommands(), GraphicsCommands(),
-        ImageCommands(), SpriteCommands(), AudioCommands(), StorageCommands(), PluginCommands(),
-        DebugCommands(), EffectCommands(), DrawCommands()}) {
+  for (auto table : {CoreCommands(), DefineSettingCommands(), UiCommands(), TextCommands(),
+                     GraphicsCommands(), ImageCommands(), SpriteCommands(), AudioCommands(),
+                     StorageCommands(), PluginCommands(), DebugCommands()}) {
     for (const CommandEntry& e : table) {
       auto* found = const_cast<BuiltinCommand*>(Find(e.word));
       if (found) {

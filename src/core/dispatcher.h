@@ -34,9 +34,6 @@ std::span<const CommandEntry> AudioCommands();
 std::span<const CommandEntry> StorageCommands();
 std::span<const CommandEntry> PluginCommands();
 std::span<const CommandEntry> DebugCommands();
-// Graphics: the effect settings and the drawing and picture commands.
-std::span<const CommandEntry> EffectCommands();
-std::span<const CommandEntry> DrawCommands();
 
 struct BuiltinCommand {
   std::string word;

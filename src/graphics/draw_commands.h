@@ -21,6 +21,10 @@ void DrawNumbers(Engine& engine, const Rect& area);
 // does not end it, a reset or the end of the program does.
 void WaitUntil(Engine& engine, uint32_t deadline);
 
+// The effect settings' table (effect_commands.cpp) and the drawing commands' table, joined
+// into GraphicsCommands().
+std::span<const CommandEntry> EffectCommands();
+std::span<const CommandEntry> DrawCommands();
 // The tables of the shakes and zooms and of the picture tools, joined into DrawCommands().
 std::span<const CommandEntry> DrawAnimationCommands();
 std::span<const CommandEntry> DrawToolCommands();
