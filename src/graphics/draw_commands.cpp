@@ -22,6 +22,7 @@
 #include "graphics/sprites.h"
 #include "graphics/standing.h"
 #include "graphics/transform.h"
+#include "ui/wait.h"
 #include "ui/window.h"
 
 namespace mavelt {
@@ -323,23 +324,6 @@ constexpr CommandEntry kCommands[] = {
 };
 
 }  // namespace
-
-void WaitUntil(Engine& engine, uint32_t deadline) {
-  Window& w = engine.window;
-  Clock& clock = *engine.platform.clock;
-  PumpSleepFirst(engine);
-  // The deadline is compared without sign, as the clock's own value.
-  while (clock.NowMs() < deadline && !w.resetRequest && !w.quitting) {
-    if (PumpNoSleep(engine) == 0) {
-      int32_t timeout =
-          static_cast<int32_t>(std::min<uint32_t>(deadline - clock.NowMs(), INT32_MAX));
-      const int32_t animation = SpriteAnimationDueMs(engine);
-      if (animation >= 0) timeout = std::min(timeout, animation);
-      engine.platform.host->WaitMessage(timeout);
-    }
-    SpriteAnimationTick(engine);
-  }
-}
 
 void DrawBars(Engine& engine, const Rect& area) {
   DrawBarsInto(engine.graphics.composeSurface, engine.graphics.barTable, area);

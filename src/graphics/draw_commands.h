@@ -17,10 +17,6 @@ struct Engine;
 void DrawBars(Engine& engine, const Rect& area);
 void DrawNumbers(Engine& engine, const Rect& area);
 
-// Pumps and ticks animations until the clock reaches deadline (compared without sign); input
-// does not end it, a reset or the end of the program does.
-void WaitUntil(Engine& engine, uint32_t deadline);
-
 // The effect settings' table (effect_commands.cpp) and the drawing commands' table, joined
 // into GraphicsCommands().
 std::span<const CommandEntry> EffectCommands();

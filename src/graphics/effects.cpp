@@ -15,6 +15,7 @@
 #include "graphics/image_loader.h"
 #include "mavelt/plugin.h"
 #include "plugins/plugin_loader.h"
+#include "ui/wait.h"
 #include "ui/window.h"
 
 namespace mavelt {
@@ -61,7 +62,7 @@ bool Skipping(Engine& engine) {
 
 // A reset, a load or the end of the program is under way: the effect stops where it is.
 bool Abandoned(Engine& engine) {
-  return engine.window.resetRequest || engine.window.quitting;
+  return WaitAbandonRequested(engine);
 }
 
 int32_t Elapsed(Engine& engine, uint32_t since) {
@@ -72,22 +73,31 @@ void Sleep(Engine& engine, int64_t ms) {
   if (ms > 0) engine.platform.clock->SleepMs(static_cast<int>(std::min<int64_t>(ms, INT32_MAX)));
 }
 
+// Waits, handling messages, until the clock reaches start + ms. False when the effect is
+// being abandoned.
+bool WaitFor(Engine& engine, uint32_t start, int64_t ms) {
+  if (ms <= Elapsed(engine, start)) return !Abandoned(engine);
+  const uint32_t at = start + static_cast<uint32_t>(std::min<int64_t>(ms, INT32_MAX));
+  return WaitUntil(engine, at) == WaitResult::Completed;
+}
+
 // The end of a step with a fixed budget: the window shows the step, one message is handled,
-// and the rest of the budget is slept. False when the effect is being abandoned.
+// and the rest of the budget is waited out. False when the effect is being abandoned.
 bool FinishStep(Engine& engine, uint32_t start, int64_t budget) {
   PresentWindow(engine);
   PumpNoSleep(engine);
   if (Abandoned(engine)) return false;
-  Sleep(engine, budget - Elapsed(engine, start));
-  return !Abandoned(engine);
+  return WaitFor(engine, start, budget);
 }
 
 // The fades run a progress value from 1 to `last` over the duration, counted from the fade's
 // start, so they take their duration however fast or slow the steps are. A step advances it
-// by at least one; when the clock has not reached the next value yet, the step sleeps until
-// it has.
+// by at least one; when the clock has not reached the next value yet, the step waits until it
+// has. Returns `last` + 1 when the effect is being abandoned.
 int32_t AdvanceProgress(Engine& engine, uint32_t start, int32_t duration, int32_t current,
                         int32_t last) {
+  PumpNoSleep(engine);
+  if (Abandoned(engine)) return last + 1;
   if (duration <= 0) return last;
   const int64_t span = last - 1;
   const int64_t t = static_cast<uint32_t>(engine.platform.clock->NowMs() - start);
@@ -95,7 +105,7 @@ int32_t AdvanceProgress(Engine& engine, uint32_t start, int32_t duration, int32_
   if (target <= current) {
     const int64_t next = int64_t{current} + 1;
     const int64_t due = ((next - 1) * duration + span - 1) / span;
-    Sleep(engine, due - t);
+    if (!WaitFor(engine, start, due)) return last + 1;
     target = next;
   }
   return static_cast<int32_t>(std::min<int64_t>(target, last));
@@ -219,10 +229,8 @@ struct EffectRun {
       CopyToWindow(g.workSurface);
       PresentWindow(engine);
       if (level >= kFadeLevels) return true;
-      PumpNoSleep(engine);
-      if (Abandoned(engine)) return false;
       level = AdvanceProgress(engine, begin, duration, level, kFadeLevels);
-      if (Abandoned(engine)) return false;
+      if (level > kFadeLevels) return false;
     }
   }
 
@@ -241,10 +249,8 @@ struct EffectRun {
       MaskWipeStep(g.screenSurface, g.workSurface, g.composeSurface, a, threshold);
       CopyToWindow(g.screenSurface);
       PresentWindow(engine);
-      PumpNoSleep(engine);
-      if (Abandoned(engine)) return false;
       threshold = AdvanceProgress(engine, begin, duration, threshold, kFadeLevels);
-      if (Abandoned(engine)) return false;
+      if (threshold > kFadeLevels) return false;
     }
     return true;
   }
@@ -261,10 +267,8 @@ struct EffectRun {
       SoftMaskStep(g.screenSurface, old, g.composeSurface, g.workSurface, scratch, a, progress);
       CopyToWindow(g.screenSurface);
       PresentWindow(engine);
-      PumpNoSleep(engine);
-      if (Abandoned(engine)) return false;
       progress = AdvanceProgress(engine, begin, duration, progress, kSoftFadeProgress);
-      if (Abandoned(engine)) return false;
+      if (progress > kSoftFadeProgress) return false;
     }
     return true;
   }
@@ -307,8 +311,7 @@ struct EffectRun {
       CopySameArea(g.windowSurface, g.screenSurface, 0, 0, W, H);
       CopySameArea(g.workSurface, g.screenSurface, 0, 0, W, H);
       PresentWindow(engine);
-      Sleep(engine, budget - Elapsed(engine, start));
-      if (Abandoned(engine)) return false;
+      if (!WaitFor(engine, start, budget)) return false;
     }
     return true;
   }
