@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/chars.h"
 #include "core/vocabulary.h"
 
 namespace mavelt {
@@ -39,14 +40,9 @@ struct BuiltinCommand {
   std::string word;
   Phase phase;
   CommandHandler handler;  // null: not available yet
-  uint32_t hash = 0;       // WordHash(word)
+  uint32_t hash = 0;       // FnvHash(word)
 };
 
-// FNV-1a over the bytes of a word; the word reader computes it as it reads, one step a byte.
-constexpr uint32_t kWordHashSeed = 2166136261u;
-constexpr uint32_t WordHashStep(uint32_t h, unsigned char c) {
-  return (h ^ c) * 16777619u;
-}
 // Byte comparison for short words, inline (a library call costs more than the words).
 inline bool SameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -55,17 +51,12 @@ inline bool SameWord(std::string_view a, std::string_view b) {
   }
   return true;
 }
-constexpr uint32_t WordHash(std::string_view word) {
-  uint32_t h = kWordHashSeed;
-  for (char c : word) h = WordHashStep(h, static_cast<unsigned char>(c));
-  return h;
-}
 
 class CommandDispatcher {
  public:
   CommandDispatcher();
   // The built-in word, or null.
-  const BuiltinCommand* Find(std::string_view word) const { return Find(word, WordHash(word)); }
+  const BuiltinCommand* Find(std::string_view word) const { return Find(word, FnvHash(word)); }
   // The same with the word's hash already known (the word reader's).
   const BuiltinCommand* Find(std::string_view word, uint32_t hash) const {
     for (uint32_t i = SlotOf(hash);; i = (i + 1) & kSlotMask) {

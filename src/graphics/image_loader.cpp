@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/chars.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
@@ -90,14 +91,6 @@ bool CallPicturePlugin(Engine& engine, std::string_view dll, int32_t flags, cons
   std::free(info);
   std::free(bits);
   return ok;
-}
-
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
 }
 
 // The text after the last `.`, lower case; empty without a dot.
