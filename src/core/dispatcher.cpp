@@ -9,11 +9,9 @@
 
 namespace mavelt {
 
-CommandDispatcher::CommandDispatcher() : slots_(kSlotCount) {
+CommandDispatcher::CommandDispatcher(std::span<const CommandTable> tables) : slots_(kSlotCount) {
   for (const VocabularyWord& w : Vocabulary()) Add(w.word, w.phase);
-  for (auto table : {CoreCommands(), DefineSettingCommands(), UiCommands(), TextCommands(),
-                     GraphicsCommands(), ImageCommands(), SpriteCommands(), AudioCommands(),
-                     StorageCommands(), PluginCommands(), DebugCommands()}) {
+  for (CommandTable table : tables) {
     for (const CommandEntry& e : table) {
       auto* found = const_cast<BuiltinCommand*>(Find(e.word));
       if (found) {

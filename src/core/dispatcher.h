@@ -23,18 +23,9 @@ struct CommandEntry {
   CommandHandler handler;
 };
 
-// The command tables of the subsystem folders (each in its folder's commands.cpp).
-std::span<const CommandEntry> CoreCommands();
-std::span<const CommandEntry> DefineSettingCommands();
-std::span<const CommandEntry> UiCommands();
-std::span<const CommandEntry> TextCommands();
-std::span<const CommandEntry> GraphicsCommands();
-std::span<const CommandEntry> ImageCommands();
-std::span<const CommandEntry> SpriteCommands();
-std::span<const CommandEntry> AudioCommands();
-std::span<const CommandEntry> StorageCommands();
-std::span<const CommandEntry> PluginCommands();
-std::span<const CommandEntry> DebugCommands();
+// A folder's command table: each folder lists its words and handlers in its commands.cpp.
+// The list of every folder's table is kept above all folders (registry/command_tables.h).
+using CommandTable = std::span<const CommandEntry>;
 
 struct BuiltinCommand {
   std::string word;
@@ -54,7 +45,8 @@ inline bool SameWord(std::string_view a, std::string_view b) {
 
 class CommandDispatcher {
  public:
-  CommandDispatcher();
+  // The vocabulary, with the handlers of the tables joined to their words.
+  explicit CommandDispatcher(std::span<const CommandTable> tables);
   // The built-in word, or null.
   const BuiltinCommand* Find(std::string_view word) const { return Find(word, FnvHash(word)); }
   // The same with the word's hash already known (the word reader's).

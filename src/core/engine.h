@@ -31,7 +31,8 @@ struct RunOutcome {
 };
 
 struct Engine {
-  explicit Engine(Platform& platform);
+  // `tables`: every folder's command table (AllCommandTables() in registry/command_tables.h).
+  Engine(Platform& platform, std::span<const CommandTable> tables);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   ~Engine();

@@ -12,6 +12,7 @@
 #include "graphics/graphics.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
+#include "registry/command_tables.h"
 
 namespace mavelt {
 namespace {
@@ -39,7 +40,7 @@ void DrawWindowLayer(Engine& e, const Rect& area) {
 struct Scene {
   Files files{"/nonexistent-game-folder"};
   HeadlessPlatform host{files, {}};
-  Engine engine{host.platform()};
+  Engine engine{host.platform(), AllCommandTables()};
 
   // spriteSize 0: no sprites; withWindow false: no text-window layer.
   Scene(int32_t spriteSize, bool withWindow) {

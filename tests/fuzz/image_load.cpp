@@ -16,6 +16,7 @@
 #include "graphics/bmp.h"
 #include "graphics/image_loader.h"
 #include "platform/headless/headless_platform.h"
+#include "registry/command_tables.h"
 #include "storage/lzss.h"
 #include "storage/spb.h"
 #include "storage/tka_writer.h"
@@ -75,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   mavelt::Files files(GameDir());
   mavelt::HeadlessPlatform host(files, {});
-  mavelt::Engine engine(host.platform());
+  mavelt::Engine engine(host.platform(), mavelt::AllCommandTables());
   const uint8_t flags = data[0];
   engine.settings.noloaderror = flags & 1;
   engine.settings.jpegmode = flags >> 1 & 1;

@@ -12,6 +12,7 @@
 #include "graphics/surface.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
+#include "registry/command_tables.h"
 
 namespace mavelt::test {
 
@@ -56,7 +57,9 @@ inline Surface Indexed(int32_t w, int32_t h, std::initializer_list<uint8_t> indi
 class GraphicsEngine {
  public:
   GraphicsEngine(int32_t w, int32_t h)
-      : files_("/nonexistent-game-folder"), host_(files_, {}), engine_(host_.platform()) {
+      : files_("/nonexistent-game-folder"),
+        host_(files_, {}),
+        engine_(host_.platform(), AllCommandTables()) {
     engine_.window.screenWidth = w;
     engine_.window.screenHeight = h;
     GraphicsEngineStart(engine_);

@@ -6,6 +6,7 @@
 
 #include "core/script.h"
 #include "core/startup.h"
+#include "registry/command_tables.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -129,7 +130,7 @@ TEST(ScriptLoader, LabelsAreFoundInAnyCaseAtTheirPositions) {
   g.Write("0.txt", "*define\ngame\n*START\n  *lbl mov %0,1\nx *notalabel\n\t*tabbed\n");
   Files files(g.dir());
   HeadlessPlatform host(files, {});
-  Engine engine(host.platform());
+  Engine engine(host.platform(), AllCommandTables());
   LoadScript(engine);
   BuildLabelTable(engine);
   const Script& s = engine.interp.script;
@@ -164,7 +165,7 @@ TEST(Startup, SecondInstanceOfTheSameGameIsRefused) {
   g.Script("", "end\n");
   Files files(g.dir());
   HeadlessPlatform host(files, {});
-  Engine first(host.platform());
+  Engine first(host.platform(), AllCommandTables());
   ASSERT_TRUE(AcquireInstanceLock(first));
   EXPECT_EQ(g.Run(), 0);
   EXPECT_EQ(g.errorTitle(), "起動エラー");

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/error_box.h"
+#include "registry/command_tables.h"
 #include "test_game.h"
 #include "ui/menu_commands.h"
 
@@ -22,7 +23,7 @@ class WindowInput : public ::testing::Test {
       ASSERT_TRUE(ParseInputScript(input, options.events, error)) << error;
     }
     host_ = std::make_unique<HeadlessPlatform>(files_, std::move(options));
-    engine_ = std::make_unique<Engine>(host_->platform());
+    engine_ = std::make_unique<Engine>(host_->platform(), AllCommandTables());
   }
   void SetUp() override { Start(); }
 

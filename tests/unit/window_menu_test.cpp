@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "registry/command_tables.h"
 #include "test_game.h"
 #include "ui/menu_commands.h"
 #include "ui/menu_model.h"
@@ -57,7 +58,7 @@ TEST(MenuModel, InsertBeforeFindsTheItemInAnyPopup) {
 
 class MenuCommands : public ::testing::Test {
  protected:
-  MenuCommands() : host_(files_, {}), engine_(host_.platform()) {}
+  MenuCommands() : host_(files_, {}), engine_(host_.platform(), AllCommandTables()) {}
   void Choose(int id) {
     WindowProcedure(engine_, {Msg::Command, static_cast<uint32_t>(id), 0});
     while (PumpNoSleep(engine_)) {
