@@ -11,15 +11,16 @@
 #include <vector>
 
 #include "../unit/image_test_pictures.h"
+#include "authoring/tka_writer.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "graphics/bmp.h"
 #include "graphics/image_loader.h"
+#include "graphics/spb_surface.h"
 #include "platform/headless/headless_platform.h"
 #include "registry/command_tables.h"
 #include "storage/lzss.h"
 #include "storage/spb.h"
-#include "storage/tka_writer.h"
 
 namespace {
 

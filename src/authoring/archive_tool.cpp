@@ -1,17 +1,18 @@
-#include "storage/archive_tool.h"
+#include "authoring/archive_tool.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
+#include "authoring/tka_writer.h"
 #include "base/chars.h"
 #include "graphics/bmp.h"
+#include "graphics/spb_surface.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "storage/archive.h"
 #include "storage/lzss.h"
 #include "storage/spb.h"
-#include "storage/tka_writer.h"
 
 namespace mavelt {
 
