@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "registry/command_tables.h"
 #include "test_game.h"
 #include "text/click_wait.h"
 #include "ui/wait.h"
@@ -22,7 +23,7 @@ class WaitRoutine : public ::testing::Test {
       ASSERT_TRUE(ParseInputScript(input, options.events, error)) << error;
     }
     host_ = std::make_unique<HeadlessPlatform>(files_, std::move(options));
-    engine_ = std::make_unique<Engine>(host_->platform());
+    engine_ = std::make_unique<Engine>(host_->platform(), AllCommandTables());
   }
   void SetUp() override { Start(); }
   Engine& engine() { return *engine_; }
