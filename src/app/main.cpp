@@ -16,7 +16,6 @@
 #include "platform/headless/headless_platform.h"
 #ifdef MAVELT_HAVE_SDL
 #include "platform/sdl/sdl_platform.h"
-#include "registry/command_tables.h"
 #endif
 
 namespace {
@@ -133,7 +132,7 @@ int main(int argc, char** argv) {
       }
     }
     mavelt::HeadlessPlatform host(files, std::move(options));
-    auto engine = std::make_unique<mavelt::Engine>(host.platform(), mavelt::AllCommandTables());
+    auto engine = std::make_unique<mavelt::Engine>(host.platform());
     int code = mavelt::RunProgram(*engine);
     host.FinishSnapshots();
     if (!dumpPath.empty()) {
@@ -154,7 +153,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mavelt: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  auto engine = std::make_unique<mavelt::Engine>(sdl->platform(), mavelt::AllCommandTables());
+  auto engine = std::make_unique<mavelt::Engine>(sdl->platform());
   return mavelt::RunProgram(*engine);
 #else
   std::fprintf(stderr, "mavelt: built without a window back end; use --headless\n");

@@ -34,7 +34,9 @@ struct RunOutcome {
 };
 
 struct Engine {
-  // `tables`: every folder's command table (AllCommandTables() in registry/command_tables.h).
+  // With every folder's command table (defined above the folders, in registry/).
+  explicit Engine(Platform& platform);
+  // With the given tables only (tests of the dispatcher).
   Engine(Platform& platform, std::span<const CommandTable> tables);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;

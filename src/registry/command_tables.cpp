@@ -1,5 +1,7 @@
 #include "registry/command_tables.h"
 
+#include "core/engine.h"
+
 namespace mavelt {
 
 // Each defined in its folder's commands.cpp (the core's two in core/).
@@ -23,5 +25,7 @@ std::span<const CommandTable> AllCommandTables() {
   };
   return kTables;
 }
+
+Engine::Engine(Platform& platform) : Engine(platform, AllCommandTables()) {}
 
 }  // namespace mavelt

@@ -12,7 +12,6 @@
 #include "graphics/graphics.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
-#include "registry/command_tables.h"
 
 namespace mavelt {
 namespace {
@@ -40,7 +39,7 @@ void DrawWindowLayer(Engine& e, const Rect& area) {
 struct Scene {
   Files files{"/nonexistent-game-folder"};
   HeadlessPlatform host{files, {}};
-  Engine engine{host.platform(), AllCommandTables()};
+  Engine engine{host.platform()};
 
   // spriteSize 0: no sprites; withWindow false: no text-window layer.
   Scene(int32_t spriteSize, bool withWindow) {

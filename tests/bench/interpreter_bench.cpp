@@ -16,7 +16,6 @@
 #include "core/startup.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
-#include "registry/command_tables.h"
 
 namespace {
 
@@ -40,7 +39,7 @@ class LoopGame {
   double Run() const {
     mavelt::Files files(dir_);
     mavelt::HeadlessPlatform host(files, {});
-    mavelt::Engine engine(host.platform(), mavelt::AllCommandTables());
+    mavelt::Engine engine(host.platform());
     auto start = std::chrono::steady_clock::now();
     mavelt::RunProgram(engine);
     auto end = std::chrono::steady_clock::now();

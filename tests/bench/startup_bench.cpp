@@ -12,7 +12,6 @@
 #include "core/startup.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
-#include "registry/command_tables.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ void BM_StartToFirstStatement(benchmark::State& state) {
   for (auto _ : state) {
     mavelt::Files files(game.dir());
     mavelt::HeadlessPlatform host(files, {});
-    mavelt::Engine engine(host.platform(), mavelt::AllCommandTables());
+    mavelt::Engine engine(host.platform());
     mavelt::EngineStart(engine);
     mavelt::GameReset(engine);
     benchmark::DoNotOptimize(engine.interp.position);

@@ -13,7 +13,6 @@
 #include "graphics/spb_surface.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
-#include "registry/command_tables.h"
 #include "storage/archive.h"
 #include "storage/lzss.h"
 #include "storage/spb.h"
@@ -109,7 +108,7 @@ void BM_BuildIndex50000(benchmark::State& state) {
   HeadlessPlatform host(files, {});
   for (auto _ : state) {
     state.PauseTiming();
-    auto engine = std::make_unique<Engine>(host.platform(), AllCommandTables());
+    auto engine = std::make_unique<Engine>(host.platform());
     engine->storage.archiveMode = 1;
     state.ResumeTiming();
     BuildArchiveIndex(*engine);

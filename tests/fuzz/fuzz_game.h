@@ -14,7 +14,6 @@
 #include "core/startup.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
-#include "registry/command_tables.h"
 
 namespace mavelt::fuzz {
 
@@ -35,7 +34,7 @@ inline void RunGame(uint64_t statementBudget, uint32_t timeLimitMs) {
   HeadlessOptions options;
   options.untilMs = timeLimitMs;
   HeadlessPlatform host(files, options);
-  Engine engine(host.platform(), AllCommandTables());
+  Engine engine(host.platform());
   engine.interp.statementBudget = statementBudget;
   RunProgram(engine);
 }

@@ -18,7 +18,6 @@
 #include "graphics/image_loader.h"
 #include "graphics/spb_surface.h"
 #include "platform/headless/headless_platform.h"
-#include "registry/command_tables.h"
 #include "storage/lzss.h"
 #include "storage/spb.h"
 
@@ -77,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   mavelt::Files files(GameDir());
   mavelt::HeadlessPlatform host(files, {});
-  mavelt::Engine engine(host.platform(), mavelt::AllCommandTables());
+  mavelt::Engine engine(host.platform());
   const uint8_t flags = data[0];
   engine.settings.noloaderror = flags & 1;
   engine.settings.jpegmode = flags >> 1 & 1;

@@ -188,7 +188,7 @@ TEST(Executor, DefineresetReadsTheScriptAgain) {
   HeadlessOptions options;
   Files files(g.dir());
   HeadlessPlatform host(files, options);
-  Engine engine(host.platform(), AllCommandTables());
+  Engine engine(host.platform());
   EngineStart(engine);
   EXPECT_GE(FindLabel(engine.interp.script, "first"), 0);
   g.Write("0.txt", "*define\ngame\n*start\n*second\nend\n");

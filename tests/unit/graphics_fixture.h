@@ -12,7 +12,6 @@
 #include "graphics/surface.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
-#include "registry/command_tables.h"
 
 namespace mavelt::test {
 
@@ -59,7 +58,7 @@ class GraphicsEngine {
   GraphicsEngine(int32_t w, int32_t h)
       : files_("/nonexistent-game-folder"),
         host_(files_, {}),
-        engine_(host_.platform(), AllCommandTables()) {
+        engine_(host_.platform()) {
     engine_.window.screenWidth = w;
     engine_.window.screenHeight = h;
     GraphicsEngineStart(engine_);

@@ -6,7 +6,6 @@
 
 #include "core/script.h"
 #include "core/startup.h"
-#include "registry/command_tables.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -130,7 +129,7 @@ TEST(ScriptLoader, LabelsAreFoundInAnyCaseAtTheirPositions) {
   g.Write("0.txt", "*define\ngame\n*START\n  *lbl mov %0,1\nx *notalabel\n\t*tabbed\n");
   Files files(g.dir());
   HeadlessPlatform host(files, {});
-  Engine engine(host.platform(), AllCommandTables());
+  Engine engine(host.platform());
   LoadScript(engine);
   BuildLabelTable(engine);
   const Script& s = engine.interp.script;
@@ -165,7 +164,7 @@ TEST(Startup, SecondInstanceOfTheSameGameIsRefused) {
   g.Script("", "end\n");
   Files files(g.dir());
   HeadlessPlatform host(files, {});
-  Engine first(host.platform(), AllCommandTables());
+  Engine first(host.platform());
   ASSERT_TRUE(AcquireInstanceLock(first));
   // Refused like any error box: exit code 1, as the dump's "error" says.
   EXPECT_EQ(g.Run(), 1);

@@ -5,7 +5,6 @@
 
 #include <memory>
 
-#include "registry/command_tables.h"
 #include "test_game.h"
 #include "text/click_wait.h"
 #include "ui/wait.h"
@@ -23,7 +22,7 @@ class WaitRoutine : public ::testing::Test {
       ASSERT_TRUE(ParseInputScript(input, options.events, error)) << error;
     }
     host_ = std::make_unique<HeadlessPlatform>(files_, std::move(options));
-    engine_ = std::make_unique<Engine>(host_->platform(), AllCommandTables());
+    engine_ = std::make_unique<Engine>(host_->platform());
   }
   void SetUp() override { Start(); }
   Engine& engine() { return *engine_; }

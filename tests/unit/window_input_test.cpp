@@ -6,7 +6,6 @@
 #include <memory>
 
 #include "core/error_box.h"
-#include "registry/command_tables.h"
 #include "test_game.h"
 #include "ui/menu_commands.h"
 
@@ -23,7 +22,7 @@ class WindowInput : public ::testing::Test {
       ASSERT_TRUE(ParseInputScript(input, options.events, error)) << error;
     }
     host_ = std::make_unique<HeadlessPlatform>(files_, std::move(options));
-    engine_ = std::make_unique<Engine>(host_->platform(), AllCommandTables());
+    engine_ = std::make_unique<Engine>(host_->platform());
   }
   void SetUp() override { Start(); }
 

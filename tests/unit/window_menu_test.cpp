@@ -5,7 +5,6 @@
 #include <memory>
 #include <vector>
 
-#include "registry/command_tables.h"
 #include "test_game.h"
 #include "ui/menu_commands.h"
 #include "ui/menu_model.h"
@@ -58,7 +57,7 @@ TEST(MenuModel, InsertBeforeFindsTheItemInAnyPopup) {
 
 class MenuCommands : public ::testing::Test {
  protected:
-  MenuCommands() : host_(files_, {}), engine_(host_.platform(), AllCommandTables()) {}
+  MenuCommands() : host_(files_, {}), engine_(host_.platform()) {}
   void Choose(int id) {
     WindowProcedure(engine_, {Msg::Command, static_cast<uint32_t>(id), 0});
     while (PumpNoSleep(engine_)) {
