@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 
 namespace mavelt {
@@ -104,6 +105,7 @@ struct Platform {
   Display* display = nullptr;
   Chrome* chrome = nullptr;
   Files* files = nullptr;
+  Fonts* fonts = nullptr;  // null: text is laid out but draws nothing
 };
 
 }  // namespace mavelt
