@@ -19,9 +19,10 @@ void WriteText(Engine& engine, const std::string& text) {
     }
     if (c == '{' || c == '}') braces = c == '{';
     if (braces) continue;
-    if (c == '@') ClickWait(engine);
+    // An abandoned wait leaves the rest of the statement unwritten.
+    if (c == '@' && ClickWait(engine) == WaitResult::Abandoned) return;
     if (c == '\\') {
-      ClickWait(engine);
+      if (ClickWait(engine) == WaitResult::Abandoned) return;
       engine.text.pageClearPending = 1;
     }
   }
