@@ -12,8 +12,8 @@ namespace mavelt {
 CommandDispatcher::CommandDispatcher() : slots_(kSlotCount) {
   for (const VocabularyWord& w : Vocabulary()) Add(w.word, w.phase);
   for (auto table : {CoreCommands(), DefineSettingCommands(), UiCommands(), TextCommands(),
-                     GraphicsCommands(), ImageCommands(), SpriteCommands(), AudioCommands(),
-                     StorageCommands(), PluginCommands(), DebugCommands()}) {
+                     TextWindowCommands(), GraphicsCommands(), ImageCommands(), SpriteCommands(),
+                     AudioCommands(), StorageCommands(), PluginCommands(), DebugCommands()}) {
     for (const CommandEntry& e : table) {
       auto* found = const_cast<BuiltinCommand*>(Find(e.word));
       if (found) {

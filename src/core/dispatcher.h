@@ -27,6 +27,7 @@ std::span<const CommandEntry> CoreCommands();
 std::span<const CommandEntry> DefineSettingCommands();
 std::span<const CommandEntry> UiCommands();
 std::span<const CommandEntry> TextCommands();
+std::span<const CommandEntry> TextWindowCommands();
 std::span<const CommandEntry> GraphicsCommands();
 std::span<const CommandEntry> ImageCommands();
 std::span<const CommandEntry> SpriteCommands();

@@ -151,8 +151,7 @@ class SystemFonts final : public Fonts {
 
   // The file of a face name: the Windows Japanese faces by their counterparts, any other name
   // when fontconfig has that family with kana, else the best Japanese fixed-pitch font.
-  std::tuple<std::string, int, std::string, bool> Resolve(std::string_view face_sjis,
-                                                          bool bold) {
+  std::tuple<std::string, int, std::string, bool> Resolve(std::string_view face_sjis, bool bold) {
     std::string name(face_sjis);
     if (!name.empty() && name[0] == '@') name.erase(0, 1);
     std::string mapped = WindowsFaceFamily(name);
@@ -198,8 +197,8 @@ class SystemFonts final : public Fonts {
     FcPatternGetInteger(font, FC_WEIGHT, 0, &weight);
     bool sameFamily = false;
     for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &matched) == FcResultMatch; ++i) {
-      if (!family.empty() && FcStrCmpIgnoreCase(matched, reinterpret_cast<const FcChar8*>(
-                                                             family.c_str())) == 0) {
+      if (!family.empty() &&
+          FcStrCmpIgnoreCase(matched, reinterpret_cast<const FcChar8*>(family.c_str())) == 0) {
         sameFamily = true;
       }
     }
@@ -258,8 +257,8 @@ class SystemFonts final : public Fonts {
     if (FT_Load_Glyph(f.face, glyph, FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING) != 0) return;
     FT_GlyphSlot slot = f.face->glyph;
     if (f.needsEmbolden && slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-      FT_Pos strength = FT_MulFix(f.face->units_per_EM, f.face->size->metrics.y_scale) /
-                        kBoldStrengthDivisor;
+      FT_Pos strength =
+          FT_MulFix(f.face->units_per_EM, f.face->size->metrics.y_scale) / kBoldStrengthDivisor;
       FT_Outline_EmboldenXY(&slot->outline, strength, 0);
     }
     if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
@@ -320,8 +319,7 @@ class SystemFonts final : public Fonts {
       } else {
         // A single-byte character in a column: turned a quarter clockwise, its top to the
         // right, one half cell down the column each.
-        FT_Set_Pixel_Sizes(f->face, static_cast<FT_UInt>(along),
-                           static_cast<FT_UInt>(across));
+        FT_Set_Pixel_Sizes(f->face, static_cast<FT_UInt>(along), static_cast<FT_UInt>(across));
         FT_UInt glyph = GlyphIndex(*f, cp, false);
         int32_t penX = across - ascent;
         int32_t penY = static_cast<int32_t>(i) * font.width;
