@@ -20,10 +20,9 @@ CommandTable DebugCommands();
 
 std::span<const CommandTable> AllCommandTables() {
   static const CommandTable kTables[] = {
-      CoreCommands(),     DefineSettingCommands(), UiCommands(),     TextCommands(),
-      TextWindowCommands(),
-      GraphicsCommands(), ImageCommands(),         SpriteCommands(), AudioCommands(),
-      StorageCommands(),  PluginCommands(),        DebugCommands(),
+      CoreCommands(),       DefineSettingCommands(), UiCommands(),     TextCommands(),
+      TextWindowCommands(), GraphicsCommands(),      ImageCommands(),  SpriteCommands(),
+      AudioCommands(),      StorageCommands(),       PluginCommands(), DebugCommands(),
   };
   return kTables;
 }
