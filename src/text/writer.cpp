@@ -16,6 +16,7 @@
 #include "text/click_wait.h"
 #include "text/text_state.h"
 #include "text/text_window.h"
+#include "text/text_window_messages.h"
 #include "text/writer_kinsoku.h"
 #include "text/writer_messages.h"
 #include "ui/wait.h"
@@ -179,7 +180,7 @@ Flow Writer::Cell() {
     return Flow::Continue;
   }
   if (!engine_.text.textMode)
-    ReportFatalError(engine_, writer_sjis::kTitleErrorBang, writer_sjis::kMsgTextModeOff);
+    ReportFatalError(engine_, text_sjis::kTitleErrorBang, text_sjis::kMsgTextModeOff);
   // A single byte left over at the end is not drawn.
   if (second == 0) return Flow::End;
   const char pair[2] = {static_cast<char>(first), static_cast<char>(second)};
@@ -317,7 +318,7 @@ void Writer::ColorFromTable() {
   ++st_.i;
   int32_t n = ReadDigits();
   if (n >= kColorTableSize)
-    ReportFatalError(engine_, text_sjis::kTitleError, writer_sjis::kMsgColorIndex);
+    ReportFatalError(engine_, text_sjis::kTitleError, text_sjis::kMsgSetcolorIndex);
   uint32_t rgb = tw_.colorTable[static_cast<size_t>(n)];
   tw_.textRed = static_cast<int32_t>(rgb >> 16 & 0xFF);
   tw_.textGreen = static_cast<int32_t>(rgb >> 8 & 0xFF);
@@ -410,15 +411,8 @@ void Writer::LinkOpen() {
     if (tw_.nextLinkNumber == kNoLinkNumber) tw_.nextLinkNumber = tw_.linkStartNumber;
     number = tw_.nextLinkNumber++;
   }
+  // The button's text is what is drawn until `>` (DrawGlyph adds each cell to it).
   BeginLink(engine_, number, st_.penX, st_.penY);
-  if (tw_.openLink < 0) return;
-  std::string& text = tw_.links[static_cast<size_t>(tw_.openLink)].text;
-  text.clear();
-  for (size_t p = st_.i; At(p) != '\0' && At(p) != '>' && text.size() + 2 <= kMaxLinkText; p += 2) {
-    text += At(p);
-    if (At(p + 1) == '\0') break;
-    text += At(p + 1);
-  }
 }
 
 // `>`: the button ends at the pen, or at the line's right edge when it ended a line.
@@ -650,6 +644,7 @@ void TextGameReset(Engine& engine) {
   t.writer.kinsokuOff = 0;
   t.writer.indentColumns = 0;
   t.writer.textgosubPending = 0;
+  engine.window.clickTrapArmed = 0;
 }
 
 }  // namespace mavelt

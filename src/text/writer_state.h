@@ -17,9 +17,8 @@ constexpr std::array<int32_t, kSpeedCount> kDefaultSpeedTable = {40, 10, 0};
 constexpr int32_t kDefaultSpeedRangeMax = 100;
 // charDelay's value for "the speed chosen in the menu".
 constexpr int32_t kMenuSpeed = -1;
-// Longest click-trigger list and text-button text, in bytes.
+// Longest click-trigger list, in bytes.
 constexpr size_t kMaxClickChars = 255;
-constexpr size_t kMaxLinkText = 255;
 // Longest ruby reading drawn, in bytes.
 constexpr size_t kMaxRubyReading = 100;
 // Steps of the line-breaking look-ahead.
