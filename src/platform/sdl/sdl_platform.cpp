@@ -16,7 +16,7 @@
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_message_box.h"
-#include "ui/window_geometry.h"
+#include "platform/window_geometry.h"
 
 namespace mavelt {
 
