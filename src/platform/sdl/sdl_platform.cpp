@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/encoding.h"
+#include "platform/posix/wall_clock.h"
 #include "platform/sdl/imgui_sdl_renderer.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_menu_bar.h"
@@ -59,6 +60,7 @@ class SdlPlatformImpl final : public SdlPlatform,
     platform_.display = this;
     platform_.chrome = this;
     platform_.files = &files;
+    platform_.wallClock = &wallClock_;
   }
 
   ~SdlPlatformImpl() override {
@@ -587,6 +589,7 @@ class SdlPlatformImpl final : public SdlPlatform,
   }
 
   Platform platform_;
+  SystemWallClock wallClock_;
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
