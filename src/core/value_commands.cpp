@@ -317,4 +317,8 @@ std::span<const CommandEntry> ValueCommands() {
   return kValueCommands;
 }
 
+uint32_t NextRandom(Engine& engine) {
+  return DrawRandom(engine);
+}
+
 }  // namespace mavelt
