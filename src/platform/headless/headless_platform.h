@@ -38,6 +38,7 @@ class HeadlessPlatform {
   HeadlessChrome& chrome() { return chrome_; }
 
   // Shortcuts for tests and the runner.
+  uint32_t NowMs() { return clock_.NowMs(); }
   void Post(const Message& message) { events_.Post(message); }
   bool SetFullScreen(bool on) { return events_.SetFullScreen(on); }
   void FinishSnapshots() { display_.FinishSnapshots(); }
