@@ -7,9 +7,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,8 @@ constexpr const char* kDefaultFolder = "/tmp";
 constexpr std::string_view kPrefix = "mavelt-MutexDesu2-";
 constexpr std::string_view kSuffix = ".lock";
 constexpr int kLockAttempts = 8;
+constexpr int kBusyRetries = 20;
+constexpr long kBusyRetryNs = 1000000;
 
 std::string UserPrefix() {
   return std::string(kPrefix) + std::to_string(static_cast<unsigned>(::getuid())) + "-";
@@ -31,6 +35,18 @@ bool SameFile(int fd, const std::string& path) {
   struct stat held, named;
   return ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
          held.st_ino == named.st_ino && held.st_dev == named.st_dev;
+}
+
+// Takes the lock, waiting a moment: another start looking for stale files holds a free lock for
+// a few microseconds, which must not read as a second instance.
+bool LockSoon(int fd) {
+  for (int attempt = 0; attempt < kBusyRetries; ++attempt) {
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
+    if (errno != EWOULDBLOCK) return false;
+    timespec pause{0, kBusyRetryNs};
+    nanosleep(&pause, nullptr);
+  }
+  return false;
 }
 
 }  // namespace
@@ -83,8 +99,10 @@ InstanceLock::Result InstanceLock::Acquire(const std::string& save_dir) {
   for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
     int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) return Result::Unavailable;
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (!LockSoon(fd)) {
+      bool replaced = !SameFile(fd, path);
       ::close(fd);
+      if (replaced) continue;
       return Result::Busy;
     }
     if (SameFile(fd, path)) {
