@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 
 namespace mavelt {
@@ -127,6 +128,7 @@ struct Platform {
   Chrome* chrome = nullptr;
   Files* files = nullptr;
   WallClock* wallClock = nullptr;
+  Fonts* fonts = nullptr;  // null: text is laid out but draws nothing
 };
 
 }  // namespace mavelt

@@ -17,6 +17,7 @@ HeadlessPlatform::HeadlessPlatform(Files& files, HeadlessOptions options)
   platform_.display = &display_;
   platform_.chrome = &chrome_;
   platform_.files = &files;
+  platform_.fonts = fonts_.get();
 }
 
 }  // namespace mavelt

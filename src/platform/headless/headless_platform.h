@@ -5,6 +5,7 @@
 // in memory. A new service is one member here and one line in the constructor.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ class HeadlessPlatform {
   HeadlessEvents events_;
   HeadlessDisplay display_;
   HeadlessChrome chrome_;
+  std::unique_ptr<Fonts> fonts_ = CreateSystemFonts();
   Platform platform_;
 };
 

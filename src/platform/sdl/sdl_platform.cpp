@@ -61,6 +61,7 @@ class SdlPlatformImpl final : public SdlPlatform,
     platform_.chrome = this;
     platform_.files = &files;
     platform_.wallClock = &wallClock_;
+    platform_.fonts = fonts_.get();
   }
 
   ~SdlPlatformImpl() override {
@@ -590,6 +591,7 @@ class SdlPlatformImpl final : public SdlPlatform,
 
   Platform platform_;
   SystemWallClock wallClock_;
+  std::unique_ptr<Fonts> fonts_ = CreateSystemFonts();
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
