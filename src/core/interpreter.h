@@ -18,7 +18,8 @@ struct CallStack {
   int32_t count = 0;
 
   bool full() const { return count >= kCallStackSize; }
-  // Pushes without the overflow test; callers that must test do so first. Never overruns.
+  // Pushes when there is room; false, with nothing pushed, when the stack is full. Callers
+  // that report an overflow check the result or full() first.
   bool Push(int32_t value) {
     if (count >= kCallStackSize) return false;
     entries[count++] = value;
