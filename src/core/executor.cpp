@@ -385,6 +385,20 @@ void LogLabelOfTable(Engine& engine, int32_t index) {
   in.labelLogged[index] = 1;
 }
 
+// Stops a run whose clock has stood still for kBusyStillChecks looks: the script loops without
+// ever waiting, so a time limit could never end it.
+void CheckBusy(Engine& engine) {
+  Interpreter& in = engine.interp;
+  in.busyCountdown = kBusyCheckInterval;
+  const uint32_t now = engine.platform.clock->NowMs();
+  if (now != in.busyClockSeen) {
+    in.busyClockSeen = now;
+    in.busyStillChecks = 0;
+    return;
+  }
+  if (++in.busyStillChecks >= kBusyStillChecks) throw StopRun{StopRun::Reason::Busy};
+}
+
 }  // namespace
 
 void JumpToLabel(Engine& engine, std::string_view name) {
@@ -426,6 +440,7 @@ void RunStatements(Engine& engine, int phase) {
     MarkReadFlag(engine);
     if (in.statementBudget != 0 && --in.statementBudget == 0)
       throw StopRun{StopRun::Reason::Timeout};
+    if (--in.busyCountdown == 0) CheckBusy(engine);
     bool command = RunStatement(engine);
     if (command && ((phase == 1 && in.defineFinished) || engine.window.quitting)) return;
   }
