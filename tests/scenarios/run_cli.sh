@@ -84,8 +84,10 @@ done
 "$mavelt" --headless --dump "$work/missing/x.json" "$work/minimal" 2>/dev/null
 [ $? -eq 2 ] || fail "a dump into a missing folder is not refused"
 
-# Without a display the window back end says so and stops instead of hanging.
-nodisplay="$(env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER timeout 20 "$mavelt" "$work/minimal" 2>&1)"
+# Without a display the window back end says so and stops instead of hanging. (The graphics
+# libraries that SDL tries on the way leave allocations behind that are not the engine's.)
+nodisplay="$(ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" env -u DISPLAY -u WAYLAND_DISPLAY \
+  -u SDL_VIDEODRIVER timeout 20 "$mavelt" "$work/minimal" 2>&1)"
 code=$?
 case "$nodisplay" in
   *"built without a window"*) ;;
