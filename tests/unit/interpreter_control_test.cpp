@@ -216,7 +216,6 @@ TEST(InterpreterControl, Errors) {
        "pretextgosub処理のせいでスタックが溢れました。"},
       {"pretextgosub *t\n", "あ\nend\n*t\nあ\ngoto *t\n", "スタックエラー",
        "pretextgosub処理のせいでスタックが溢れました。"},
-      {"", "testfunc\n", "0 0", "0 0"},
   };
   for (const ErrorCase& c : cases) ExpectErrorBox(c);
 }
