@@ -59,7 +59,6 @@ struct Statement {
   bool clearedSinceCell = false;
   int32_t penX = 0;
   int32_t penY = 0;
-  int32_t cells = 0;
   // Ruby being written: where its `(` stood, where the reading begins, the origin and the
   // extra width a reading wider than its base takes.
   RubyPart rubyPart = RubyPart::None;
@@ -192,7 +191,6 @@ Flow Writer::Cell() {
   DrawGlyph(engine_, first, second, st_.penX, st_.penY, noDelay);
   if (noDelay) st_.unshown = true;
   st_.clearedSinceCell = false;
-  engine_.text.lastTextCells = ++st_.cells;
   st_.i = at + 2;
   if (!noDelay && !CellDelay(delay)) return Flow::Abandon;
   if (tw_.vertical) {

@@ -83,11 +83,12 @@ TEST(Writer, LoneLeadByteAtALineEndTakesTheLineFeedAndNeverCrashes) {
   TestGame g;
   // The lead byte 0x82 takes the line feed as its second byte: the next line joins the
   // statement, which waits once at its `@`.
-  g.Write("0.txt", "*define\ngame\n*start\ntextspeed 0\n\x82\xa0\x82\n\x82\xa2@\nend\n");
+  g.Write("0.txt", "*define\ngame\n*start\ntextspeed 0\n\x82\xa0\x82\n\x82\xa2@/\nend\n");
   EXPECT_EQ(g.Run("1000 click 1 1\n"), 0);
   EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
   ASSERT_EQ(g.engine().text.written.size(), 1u);
-  EXPECT_EQ(g.engine().text.lastTextCells, 3);
+  // あ, the lead byte with the line feed, い.
+  EXPECT_EQ(g.engine().textWindow.cursorColumn, 3);
 }
 
 TEST(Writer, LoneByteAtTheEndOfAStatementIsNotDrawn) {
@@ -96,7 +97,7 @@ TEST(Writer, LoneByteAtTheEndOfAStatementIsNotDrawn) {
   EXPECT_EQ(g.Run(), 0);
   // The statement ended at the lone byte, without a line end.
   EXPECT_EQ(g.engine().textWindow.cursorColumn, 1);
-  EXPECT_EQ(g.engine().text.lastTextCells, 1);
+  EXPECT_EQ(g.engine().textWindow.cursorLine, 0);
 }
 
 TEST(Writer, CharactersAppearAtTheSpeedTableDelays) {
@@ -107,7 +108,8 @@ TEST(Writer, CharactersAppearAtTheSpeedTableDelays) {
   stop.untilMs = kGameStartMs + 3 * 30 + 5;
   EXPECT_EQ(g.Run({}, stop), 0);
   EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::Timeout);
-  EXPECT_EQ(g.engine().text.lastTextCells, 4);
+  // Four cells drawn; the cursor moves on after each one's delay.
+  EXPECT_EQ(g.engine().textWindow.cursorColumn, 3);
 
   TestGame whole;
   whole.Script("defaultspeed 60,30,0\n", "textspeeddefault\nあいうえおかきくけこ\nend\n");
