@@ -118,6 +118,8 @@ struct TextWindow {
   int32_t windowEffectTime = 0;
   std::string windowEffectImage;
   SpriteFont spriteFont;
+  // The menu's font items: the face of each item identifier (0 up), empty where none.
+  std::vector<std::string> fontFaceTable;
 
   // Text buttons of the page; ClearPage empties them.
   std::vector<TextLink> links;
