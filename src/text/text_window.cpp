@@ -63,6 +63,19 @@ void EraseTextWindowHook(Engine& engine, bool standingPictureCommand) {
   EraseWindow(engine);
 }
 
+// Grows the text box by a w x h cell at (x, y).
+void GrowTextBounds(TextWindow& t, int32_t x, int32_t y, int32_t w, int32_t h) {
+  Rect& b = t.textBounds;
+  if (b.right < b.left) {
+    b = Rect{x, y, x + w - 1, y + h - 1};
+    return;
+  }
+  b.left = std::min(b.left, x);
+  b.top = std::min(b.top, y);
+  b.right = std::max(b.right, x + w - 1);
+  b.bottom = std::max(b.bottom, y + h - 1);
+}
+
 }  // namespace
 
 TextWindow::TextWindow() = default;
@@ -111,6 +124,7 @@ void EraseWindow(Engine& engine, bool force) {
 
 void ClearTextLayers(Engine& engine) {
   TextWindow& t = engine.textWindow;
+  t.textBounds = Rect{0, 0, -1, -1};
   const int32_t W = engine.window.screenWidth, H = engine.window.screenHeight;
   if (t.textLayer.width != W || t.textLayer.height != H) {
     t.textLayer.CreateBlank(W, H);
@@ -161,6 +175,7 @@ void DrawTextCell(Engine& engine, unsigned char first, unsigned char second, int
   paint.layer = &t.textLayer;
   BlendCoverage(engine.graphics.screenSurface, clip, coverage.data(), t.fontWidth, t.fontHeight, x,
                 y, paint);
+  GrowTextBounds(t, x, y, t.fontWidth, t.fontHeight);
 }
 
 void DrawGlyph(Engine& engine, unsigned char first, unsigned char second, int32_t x, int32_t y,
@@ -231,6 +246,7 @@ void DrawRuby(Engine& engine, std::string_view reading, int32_t x, int32_t y, in
                   static_cast<unsigned char>(reading[static_cast<size_t>(i)]),
                   static_cast<unsigned char>(reading[static_cast<size_t>(i) + 1]), coverage);
     BlendCoverage(engine.graphics.screenSurface, screen, coverage.data(), rw, rh, px, py, paint);
+    GrowTextBounds(t, px, py, rw, rh);
     if (t.vertical) {
       py += step;
     } else {
@@ -266,8 +282,22 @@ void DrawWindow(Engine& engine, const Rect& clip) {
     MultiplyRect(target, r, static_cast<uint32_t>(t.windowColor));
   }
   if (t.textHidden || t.backlogShown) return;
-  // Text and its shadows, which may fall a little outside the window.
-  BlendTextLayer(target, clip, t.textMask, t.textLayer, ShadowOf(t), t.shadowDX, t.shadowDY);
+  // Text and its shadows (which may fall a little outside the window), only where there is
+  // text.
+  const GlyphShadow shadow = ShadowOf(t);
+  Rect area = t.textBounds;
+  if (area.right < area.left) return;
+  if (shadow == GlyphShadow::Simple) area.right += 1;
+  if (shadow == GlyphShadow::Offset) {
+    area.left += std::min(t.shadowDX, 0);
+    area.right += std::max(t.shadowDX, 0);
+    area.top += std::min(t.shadowDY, 0);
+    area.bottom += std::max(t.shadowDY, 0);
+  }
+  area = Rect{std::max(area.left, clip.left), std::max(area.top, clip.top),
+              std::min(area.right, clip.right), std::min(area.bottom, clip.bottom)};
+  if (area.left > area.right || area.top > area.bottom) return;
+  BlendTextLayer(target, area, t.textMask, t.textLayer, shadow, t.shadowDX, t.shadowDY);
 }
 
 void BeginLink(Engine& engine, int32_t number, int32_t x, int32_t y) {

@@ -148,6 +148,8 @@ struct TextWindow {
   // its coverage.
   std::vector<uint8_t> textMask;
   Surface textLayer;
+  // The box (inclusive) that holds every recorded text pixel; empty (right < left) when none.
+  Rect textBounds{0, 0, -1, -1};
   // The 3x work bitmap and its size in pixels (one byte of coverage per work pixel).
   std::vector<uint8_t> work;
   int32_t workWidth = 0;

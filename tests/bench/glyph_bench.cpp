@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/engine.h"
+#include "graphics/compose.h"
 #include "graphics/graphics.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
@@ -93,6 +94,23 @@ void BM_InstantFullPage(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_InstantFullPage)->Unit(benchmark::kMillisecond);
+
+// Composing the whole screen with the window over a full page of text: the grey filter and
+// the text blended back from the mask and layer.
+void BM_ComposeFullPage(benchmark::State& state) {
+  auto scene = std::make_unique<TextScene>();
+  Engine& e = scene->engine;
+  for (int32_t i = 0; i < kColumns * kLines; ++i) {
+    CellPoint p = CellPosition(e, i % kColumns, i / kColumns, false);
+    DrawGlyph(e, kHiraganaA[0], static_cast<unsigned char>(0xa0 + i % 80), p.x, p.y, true);
+  }
+  e.textWindow.windowVisible = 1;
+  for (auto _ : state) {
+    ComposeScreen(e, nullptr);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ComposeFullPage)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mavelt
