@@ -29,6 +29,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kDefaultLinkColor = 0xFFFF00;
 constexpr uint32_t kDefaultLinkHoverColor = 0x88FFFF;
 constexpr size_t kMaxLinkText = 255;
+constexpr uint8_t kFullKeep = 255;  // textKeep where there is no text
 
 // The window rectangle grown by g pixels right and down.
 Rect WindowRect(const TextWindow& t, int32_t g) {
@@ -129,10 +130,12 @@ void ClearTextLayers(Engine& engine) {
   if (t.textLayer.width != W || t.textLayer.height != H) {
     t.textLayer.CreateBlank(W, H);
     t.textMask.assign(static_cast<size_t>(W) * H, 0);
+    t.textKeep.assign(3 * static_cast<size_t>(W) * H, kFullKeep);
     return;
   }
   std::fill(t.textLayer.pixels.begin(), t.textLayer.pixels.end(), 0);
   std::fill(t.textMask.begin(), t.textMask.end(), 0);
+  std::fill(t.textKeep.begin(), t.textKeep.end(), kFullKeep);
 }
 
 void ClearPage(Engine& engine) {
@@ -172,6 +175,7 @@ void DrawTextCell(Engine& engine, unsigned char first, unsigned char second, int
     ClearTextLayers(engine);
   }
   paint.mask = &t.textMask;
+  paint.keep = &t.textKeep;
   paint.layer = &t.textLayer;
   BlendCoverage(engine.graphics.screenSurface, clip, coverage.data(), t.fontWidth, t.fontHeight, x,
                 y, paint);
@@ -238,6 +242,7 @@ void DrawRuby(Engine& engine, std::string_view reading, int32_t x, int32_t y, in
   paint.dy = t.shadowDY;
   if (t.textLayer.width != engine.window.screenWidth) ClearTextLayers(engine);
   paint.mask = &t.textMask;
+  paint.keep = &t.textKeep;
   paint.layer = &t.textLayer;
   const Rect screen{0, 0, engine.window.screenWidth - 1, engine.window.screenHeight - 1};
   std::vector<uint8_t> coverage;
@@ -297,7 +302,7 @@ void DrawWindow(Engine& engine, const Rect& clip) {
   area = Rect{std::max(area.left, clip.left), std::max(area.top, clip.top),
               std::min(area.right, clip.right), std::min(area.bottom, clip.bottom)};
   if (area.left > area.right || area.top > area.bottom) return;
-  BlendTextLayer(target, area, t.textMask, t.textLayer, shadow, t.shadowDX, t.shadowDY);
+  BlendTextLayer(target, area, t.textMask, t.textKeep, t.textLayer, shadow, t.shadowDX, t.shadowDY);
 }
 
 void BeginLink(Engine& engine, int32_t number, int32_t x, int32_t y) {
@@ -330,7 +335,9 @@ void DrawLink(Engine& engine, int32_t n, bool underPointer) {
     for (int32_t j = std::max(c.y, 0); j < std::min(c.y + t.fontHeight, H); ++j) {
       for (int32_t i = std::max(c.x, 0); i < std::min(c.x + t.fontWidth, W); ++i) {
         if (t.textMask.size() == static_cast<size_t>(W) * H) {
-          t.textMask[static_cast<size_t>(j) * W + i] = 0;
+          const size_t at = static_cast<size_t>(j) * W + i;
+          t.textMask[at] = 0;
+          std::fill_n(t.textKeep.begin() + static_cast<ptrdiff_t>(3 * at), 3, kFullKeep);
         }
       }
     }
