@@ -13,6 +13,7 @@
 #include "core/variables.h"
 #include "graphics/graphics.h"
 #include "platform/platform.h"
+#include "platform/posix/instance_lock.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
 #include "text/text_state.h"
@@ -23,7 +24,7 @@ namespace mavelt {
 
 // How a run ended, for the exit code and the headless dump.
 struct RunOutcome {
-  enum class Exit { Running, End, Error, Idle, Timeout };
+  enum class Exit { Running, End, Error, Idle, Timeout, Busy };
   Exit exit = Exit::Running;
   // The error box, when exit is Error (Shift-JIS).
   std::string errorTitle;
@@ -55,9 +56,7 @@ struct Engine {
   Storage storage;
   PersistedSettings persisted;
   RunOutcome outcome;
-  // The single-instance lock file, -1 when not held.
-  int instanceLockFd = -1;
-  std::string instanceLockPath;
+  InstanceLock instanceLock;
 
   // Scratch buffer of the command-word reader (no allocation per statement).
   char word[kMaxWordLength + 2] = {};
