@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "audio/audio.h"
 #include "core/dispatcher.h"
@@ -28,6 +29,8 @@ struct RunOutcome {
   std::string errorTitle;
   std::string errorMessage;
   std::string errorText;
+  // Warnings reported during the run (UTF-8), oldest first.
+  std::vector<std::string> warnings;
 };
 
 struct Engine {

@@ -96,6 +96,13 @@ std::string DumpStateJson(Engine& engine) {
     j += JsonString(SjisToUtf8(t));
     first = false;
   }
+  j += "],\n  \"warnings\": [";
+  first = true;
+  for (const std::string& w : o.warnings) {
+    j += first ? "" : ", ";
+    j += JsonString(w);
+    first = false;
+  }
   const Surface& s = engine.graphics.screenSurface;
   j += "],\n  \"screen\": \"" + Sha256Hex(s.pixels.data(), s.pixels.size()) + "\"";
   j += ",\n  \"screen_width\": " + std::to_string(s.width) +
