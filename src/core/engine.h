@@ -10,6 +10,7 @@
 #include "audio/audio.h"
 #include "core/dispatcher.h"
 #include "core/interpreter.h"
+#include "core/save_state.h"
 #include "core/settings.h"
 #include "core/variables.h"
 #include "graphics/graphics.h"
@@ -50,6 +51,7 @@ struct Engine {
   Audio audio;
   Storage storage;
   PersistedSettings persisted;
+  SavePoint savePoint;
   RunOutcome outcome;
   // The single-instance lock file, -1 when not held.
   int instanceLockFd = -1;

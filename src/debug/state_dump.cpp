@@ -91,7 +91,7 @@ std::string DumpStateJson(Engine& engine) {
   }
   j += "},\n  \"text\": [";
   first = true;
-  for (const std::string& t : engine.text.written) {
+  for (const std::string& t : engine.text.dump.written) {
     j += first ? "" : ", ";
     j += JsonString(SjisToUtf8(t));
     first = false;

@@ -182,11 +182,12 @@ std::string SaveFolderPath(Engine& engine, std::string_view name) {
 
 void SetSaveFolder(Engine& engine, std::string folder) {
   DefineSettings& s = engine.settings;
+  std::string logFolder = folder;
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
   if (!AcceptableSaveFolder(engine, folder, "savedir")) return;
   // The log names are formed before a trailing backslash is dropped, as games expect.
-  s.fileLogName = folder + "\\Mvltflog.dat";
-  s.labelLogName = folder + "\\Mvltllog.dat";
-  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  s.fileLogName = logFolder + "\\Mvltflog.dat";
+  s.labelLogName = logFolder + "\\Mvltllog.dat";
   s.saveDir = std::move(folder);
 }
 
@@ -252,7 +253,8 @@ std::optional<SettingsRecord> ReadSettingsRecord(Engine& engine) {
 void LoadSettingsFolder(Engine& engine) {
   auto r = ReadSettingsRecord(engine);
   if (!r || r->saveFolder.empty()) return;
-  if (AcceptableSaveFolder(engine, r->saveFolder, "envdata")) engine.settings.saveDir = r->saveFolder;
+  if (AcceptableSaveFolder(engine, r->saveFolder, "envdata"))
+    engine.settings.saveDir = r->saveFolder;
 }
 
 void LoadSettings(Engine& engine) {
@@ -266,7 +268,8 @@ void LoadSettings(Engine& engine) {
   p.effectAttenuation = r.effectAttenuation;
   p.musicAttenuation = r.musicAttenuation;
   p.bgmdownmode = r.bgmdownmode;
-  if (!r.saveFolder.empty() && AcceptableSaveFolder(engine, r.saveFolder, "envdata"))
+  // A refused folder was reported when the folder was first read.
+  if (!r.saveFolder.empty() && IsSafeSaveFolder(r.saveFolder))
     engine.settings.saveDir = r.saveFolder;
   if (r.automodeTime == kAutoModeZeroStored) {
     p.automodeTime = 0;

@@ -36,6 +36,10 @@ class Serializer {
   bool reading() const { return out_ == nullptr; }
   // A read wanted more bytes than the input held.
   bool truncated() const { return truncated_; }
+  // A value read makes no sense (a count beyond its table); set by the Sync that found it.
+  // The record is damaged and should be refused.
+  bool damaged() const { return damaged_; }
+  void MarkDamaged() { damaged_ = true; }
   // Bytes of input not consumed yet (0 when writing).
   size_t remaining() const { return in_.size() - pos_; }
 
@@ -69,6 +73,7 @@ class Serializer {
   std::span<const uint8_t> in_;
   size_t pos_ = 0;
   bool truncated_ = false;
+  bool damaged_ = false;
 };
 
 }  // namespace mavelt

@@ -33,6 +33,12 @@ class TempFolder {
   std::string path_;
 };
 
+// What the run holds open: the temporary folder and the loaded plug-ins.
+struct StorageResources {
+  TempFolder tempFolder;
+  PluginCache plugins;
+};
+
 struct Storage {
   // Archive settings (tka, tk2, tk3, tkadir, addtkadir); no word clears a flag again.
   int32_t archiveMode = 0;
@@ -46,8 +52,8 @@ struct Storage {
   ArchiveIndex archiveIndex;
   int32_t archiveIndexBuilt = 0;
 
-  TempFolder tempFolder;
-  PluginCache plugins;
+  // The run's resources; never saved.
+  StorageResources resources;
 
   uint32_t LeadingBytes() const {
     return static_cast<uint32_t>(leadingBytesFlag1 + 2 * leadingBytesFlag2);
