@@ -15,7 +15,12 @@
 //     `Bool`. Never branch on `reading()` to change the field order.
 //   - Reading past the end of the input gives 0 and empty strings, and marks the serializer
 //     `truncated()`: a truncated record is read as far as it goes, never out of bounds.
-//   - The save record lists the subsystems' Syncs in its order (core/save_state.cpp).
+//   - The save record (SyncSaveRecord in core/save_state.cpp) lists the subsystems' fields and
+//     Syncs in file order. A field whose owner is not built yet stands there as a commented
+//     `ReservedInt()`/`ReservedString()`: when you add that state, replace the placeholder
+//     with your field (or a call of your struct's Sync), keeping the order.
+//   - A command that ends a run of save points and changes saved state (a selection) calls
+//     SettleSavePoint first, so that the save point keeps the state from before it.
 
 #include <cstddef>
 #include <cstdint>
