@@ -18,6 +18,7 @@
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
 #include "text/text_state.h"
+#include "text/text_window.h"
 #include "ui/window.h"
 
 namespace mavelt {
@@ -30,12 +31,17 @@ struct RunOutcome {
   std::string errorTitle;
   std::string errorMessage;
   std::string errorText;
+  // Where the script stood: "N.txt line:L" (empty when no script position applies).
+  std::string errorPlace;
   // Warnings reported during the run (UTF-8), oldest first.
   std::vector<std::string> warnings;
 };
 
 struct Engine {
+  // With every folder's command table (defined above the folders, in registry/).
   explicit Engine(Platform& platform);
+  // With the given tables only (tests of the dispatcher).
+  Engine(Platform& platform, std::span<const CommandTable> tables);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   ~Engine();
@@ -47,6 +53,7 @@ struct Engine {
   DefineSettings settings;
   Window window;
   TextState text;
+  TextWindow textWindow;
   Graphics graphics;
   Audio audio;
   Storage storage;
@@ -60,7 +67,7 @@ struct Engine {
   // Scratch buffer of the command-word reader (no allocation per statement).
   char word[kMaxWordLength + 2] = {};
   int wordLength = 0;
-  uint32_t wordHash = 0;  // WordHash of the word, for the dispatcher
+  uint32_t wordHash = 0;  // FnvHash of the word, for the dispatcher
   // The label-table index of the word when the label reader took it from its cache, else -1.
   int32_t wordLabelIndex = -1;
 };

@@ -9,12 +9,7 @@ namespace mavelt {
 
 namespace {
 
-constexpr int32_t kBarCount = 100;
-constexpr int32_t kBarFields = 7;  // value, x, y, width, height, maximum, colour
-constexpr int32_t kNumberCount = 100;
-constexpr int32_t kNumberFields = 6;  // value, x, y, character width and height, colour
 constexpr int32_t kNoCdTrack = -1;
-constexpr int32_t kNoBar = -1;  // as a bar's x
 
 void ReservedInts(Serializer& s, int count) {
   for (int i = 0; i < count; ++i) s.ReservedInt();
@@ -56,26 +51,41 @@ void SyncArrayElements(Serializer& s, Variables& vars) {
 
 void SyncSaveRecord(Serializer& s, Engine& engine) {
   TextState& text = engine.text;
-  LayerState& layers = engine.graphics.layers;
+  TextWindow& tw = engine.textWindow;
+  Graphics& graphics = engine.graphics;
+  LayerState& layers = graphics.layers;
   int32_t version = kSaveRecordVersion;
   s.Int(version);
-  ReservedInts(s, 2);  // bold and shadowed text
-  s.ReservedInt();     // length of the backlog page in progress (the page is never saved)
-  s.ReservedInt();     // right-click menu mode
-  ReservedInts(s, 3);  // text colour: red, blue, green
-  s.ReservedString();  // click cursor pictures: page end, then line end
-  s.ReservedString();
-  ReservedInts(s, 2);  // window effect and its time
-  s.ReservedString();  // window effect picture
-  ReservedInts(s, 2);  // text left and top
-  s.Int(text.textColumns);
-  s.Int(text.textLines);
-  ReservedInts(s, 4);  // font width and height, pitch x and y
-  s.ReservedInt();     // window colour
-  s.ReservedInt();     // character delay
-  ReservedInts(s, 4);  // window rectangle
-  s.ReservedString();  // window picture
-  ReservedInts(s, 6);  // click cursors: relative flags, offsets x, offsets y
+  s.Int(tw.textBold);
+  s.Int(tw.textShadow);
+  s.ReservedInt();  // length of the backlog page in progress (the page is never saved)
+  s.ReservedInt();  // right-click menu mode
+  s.Int(tw.textRed);
+  s.Int(tw.textBlue);
+  s.Int(tw.textGreen);
+  s.String(tw.waitCursor[0].image);
+  s.String(tw.waitCursor[1].image);
+  s.Int(tw.windowEffect);
+  s.Int(tw.windowEffectTime);
+  s.String(tw.windowEffectImage);
+  s.Int(tw.textLeft);
+  s.Int(tw.textTop);
+  s.Int(tw.textColumns);
+  s.Int(tw.textLines);
+  s.Int(tw.fontWidth);
+  s.Int(tw.fontHeight);
+  s.Int(tw.pitchX);
+  s.Int(tw.pitchY);
+  s.Int(tw.windowColor);
+  s.Int(tw.charDelay);
+  s.Int(tw.windowX1);
+  s.Int(tw.windowY1);
+  s.Int(tw.windowX2);
+  s.Int(tw.windowY2);
+  s.String(tw.windowImageName);
+  for (WaitCursor& c : tw.waitCursor) s.Int(c.relative);
+  for (WaitCursor& c : tw.waitCursor) s.Int(c.offsetX);
+  for (WaitCursor& c : tw.waitCursor) s.Int(c.offsetY);
   s.String(layers.backgroundName);
   auto& standing = layers.standingPictures;
   for (StandingPicture& p : standing) s.String(p.tag);
@@ -97,27 +107,26 @@ void SyncSaveRecord(Serializer& s, Engine& engine) {
   ReservedInts(s, 4);  // looping: MIDI, wave, CD, music
   s.ReservedInt();     // music saved flag
   s.ReservedString();  // music name
-  s.Int(text.eraseWindow);
+  s.Int(tw.eraseWindow);
   s.Int(text.textMode);
   if (version >= 1) {
-    for (int32_t i = 0; i < kBarCount; ++i) {
-      s.ReservedInt();  // value
-      Placeholder(s, kNoBar);
-      ReservedInts(s, kBarFields - 2);
-    }
-    ReservedInts(s, kNumberCount * kNumberFields);
+    for (BarEntry& bar : graphics.barTable) Sync(s, bar);
+    for (NumberEntry& number : graphics.numberTable) Sync(s, number);
   }
   s.ReservedInt();  // unused
   s.Int(layers.allSpritesHidden);
   s.ReservedInt();     // backlog on
   s.ReservedString();  // button picture (btndef)
   SyncArrayElements(s, engine.vars);
-  ReservedInts(s, 2);  // effect speed, window erased on characters
+  s.Int(graphics.effectSettings.effectSpeed);
+  s.Int(tw.eraseWindowOnCharacters);
   s.ReservedString();  // loopbgm intro
   s.ReservedString();  // loopbgm loop
-  ReservedInts(s, 3);  // ruby on, width, height
-  s.ReservedString();  // ruby face
-  s.ReservedInt();     // ruby reserve
+  s.Int(tw.rubyOn);
+  s.Int(tw.rubyWidth);
+  s.Int(tw.rubyHeight);
+  s.String(tw.rubyFace);
+  s.Int(tw.rubyReserve);
   for (Sprite2& sprite : layers.sprites2) Sync(s, sprite);
   s.ReservedInt();  // page tag set
   s.Int(text.tagHandled);

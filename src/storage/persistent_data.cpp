@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "base/chars.h"
 #include "core/engine.h"
 #include "core/limits.h"
 #include "core/messages.h"
@@ -45,7 +46,7 @@ std::string LogForm(std::string_view name) {
       ++i;
       continue;
     }
-    if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
+    out[i] = ToAsciiUpper(out[i]);
     if (c == '/') out[i] = '\\';
   }
   if (out.size() > kMaxLogEntry) out.resize(kMaxLogEntry);

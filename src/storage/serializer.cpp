@@ -1,7 +1,9 @@
 #include "storage/serializer.h"
 
 #include <algorithm>
-#include <limits>
+#include <string_view>
+
+#include "base/chars.h"
 
 namespace mavelt {
 
@@ -75,18 +77,9 @@ void Serializer::DecimalLine(int32_t& value) {
   }
   size_t end = pos_;
   while (end < in_.size() && in_[end] != kLineFeed) ++end;
-  size_t p = pos_;
-  while (p < end && (in_[p] == ' ' || (in_[p] >= '\t' && in_[p] <= '\r'))) ++p;
-  bool negative = false;
-  if (p < end && (in_[p] == '-' || in_[p] == '+')) negative = in_[p++] == '-';
-  int64_t v = 0;
-  constexpr int64_t kLimit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-  while (p < end && in_[p] >= '0' && in_[p] <= '9') {
-    v = std::min(v * 10 + (in_[p++] - '0'), kLimit);
-  }
-  if (negative) v = -v;
-  value = static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                   std::numeric_limits<int32_t>::max()));
+  std::string_view line;
+  if (end > pos_) line = {reinterpret_cast<const char*>(in_.data()) + pos_, end - pos_};
+  value = LeadingDecimal(line, Overflow::Saturate);
   if (end == in_.size()) truncated_ = true;
   pos_ = end < in_.size() ? end + 1 : end;
 }

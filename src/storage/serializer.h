@@ -59,8 +59,7 @@ class Serializer {
   // the size of `bytes` (the rest are left as they are).
   void Bytes(std::vector<uint8_t>& bytes);
   // A decimal number and a line feed ("%d\n"). Reading takes the text up to the line feed (or
-  // the end) as a number with an optional sign; leading blanks are skipped, a number beyond
-  // int32 saturates, and no digits read as 0.
+  // the end) as atoi would, a number beyond int32 saturating (LeadingDecimal).
   void DecimalLine(int32_t& value);
   // A double quote, the bytes each combined by exclusive-or with key, a double quote. Reading
   // returns false (and consumes nothing) when the next byte is not a double quote, or when

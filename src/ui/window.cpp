@@ -4,7 +4,6 @@
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
-#include "core/startup.h"
 #include "storage/persistent_data.h"
 #include "ui/menu_commands.h"
 
@@ -82,14 +81,10 @@ void TranslateAccelerator(Engine& engine, const Message& m) {
 int Pump(Engine& engine, int sleepBefore, int sleepIfIdle) {
   if (sleepBefore > 0) engine.platform.clock->SleepMs(sleepBefore);
   Message m;
-  if (!engine.platform.host->Peek(m, true)) {
-    // Waiting for the next message instead of a plain sleep: input ends the pause at once.
-    if (sleepIfIdle > 0) engine.platform.host->WaitMessage(sleepIfIdle);
-    return 0;
-  }
-  TranslateAccelerator(engine, m);
-  WindowProcedure(engine, m);
-  return 1;
+  if (PumpMessage(engine, m)) return 1;
+  // Waiting for the next message instead of a plain sleep: input ends the pause at once.
+  if (sleepIfIdle > 0) engine.platform.host->WaitMessage(sleepIfIdle);
+  return 0;
 }
 
 }  // namespace
@@ -182,11 +177,18 @@ void WindowProcedure(Engine& engine, const Message& m) {
       CloseSequence(engine);
       return;
     case Msg::Destroy:
-      DestroySequence(engine);
+      // The top of the run destroys the window once the stack has unwound.
       throw ProgramEnd{};
     default:
       return;
   }
+}
+
+bool PumpMessage(Engine& engine, Message& handled) {
+  if (!engine.platform.host->Peek(handled, true)) return false;
+  TranslateAccelerator(engine, handled);
+  WindowProcedure(engine, handled);
+  return true;
 }
 
 int PumpSleepFirst(Engine& engine) {
@@ -238,8 +240,7 @@ void CloseSequence(Engine& engine) {
   w.quitting = 1;
   // The plug-in end routines are called here once plug-ins can be loaded.
   w.autoMode = w.skipMode = w.autoClickOn = 0;
-  ReleaseInstanceLock(engine);
-  DestroySequence(engine);
+  // The destroy sequence and the lock's release follow at the top of the run.
   throw ProgramEnd{};
 }
 

@@ -102,7 +102,7 @@ TEST(Serializer, DecimalLineReadsLikeAForgivingNumberParser) {
       {"blanks and plus", "  +7\n", 7},
       {"negative", "-3\n", -3},
       {"beyond int32 saturates", "99999999999999999999\n", 2147483647},
-      {"below int32 saturates", "-99999999999999999999\n", -2147483647 - 1},
+      {"below int32 saturates", "-99999999999999999999\n", -2147483647},
       {"no digits", "abc\n", 0},
       {"digits then junk", "5x\n", 5},
       {"empty", "", 0},

@@ -1,3 +1,6 @@
+// The saved fields of the graphics state, for the save record.
+
+#include "graphics/graphics.h"
 #include "graphics/layers.h"
 
 #include "storage/serializer.h"
@@ -7,6 +10,13 @@ namespace mavelt {
 namespace {
 // The backlog's own sprite: its picture is made by the backlog, never reloaded from a tag.
 constexpr std::string_view kBacklogSpriteTag = "bklg";
+// A colour kept as 0xRRGGBB, stored as an int.
+void Colour(Serializer& s, uint32_t& colour) {
+  int32_t v = static_cast<int32_t>(colour);
+  s.Int(v);
+  colour = static_cast<uint32_t>(v);
+}
+
 }  // namespace
 
 void Sync(Serializer& s, Sprite& sprite) {
@@ -30,6 +40,25 @@ void Sync(Serializer& s, Sprite2& sprite) {
   s.Int(sprite.visible);
   s.Int(sprite.surface.alpha);
   s.Int(sprite.additive);
+}
+
+void Sync(Serializer& s, BarEntry& bar) {
+  s.Int(bar.value);
+  s.Int(bar.x);
+  s.Int(bar.y);
+  s.Int(bar.width);
+  s.Int(bar.height);
+  s.Int(bar.maximum);
+  Colour(s, bar.colour);
+}
+
+void Sync(Serializer& s, NumberEntry& number) {
+  s.Int(number.value);
+  s.Int(number.x);
+  s.Int(number.y);
+  s.Int(number.charWidth);
+  s.Int(number.charHeight);
+  Colour(s, number.colour);
 }
 
 }  // namespace mavelt
