@@ -13,6 +13,11 @@ namespace mavelt {
 
 struct Engine;
 
+struct TextDumpLog {
+  // Every text handed to the writer, in order (Shift-JIS).
+  std::vector<std::string> written;
+};
+
 struct TextState {
   int32_t pageClearPending = 0;
   int32_t savePointPending = 0;
@@ -26,8 +31,8 @@ struct TextState {
   int32_t lastTextCells = 0;
   WriterState writer;
   ClickWaitState waits;
-  // Every text handed to the writer, in order (Shift-JIS).
-  std::vector<std::string> written;
+  // Kept for the headless dump only; never saved.
+  TextDumpLog dump;
 };
 
 // The display-text writer.

@@ -578,7 +578,7 @@ void Writer::Run() {
 }  // namespace
 
 void WriteText(Engine& engine, const std::string& text) {
-  engine.text.written.push_back(text);
+  engine.text.dump.written.push_back(text);
   TextWindow& tw = engine.textWindow;
   Statement st(text);
   st.ruby = !engine.interp.modes.english &&

@@ -86,7 +86,7 @@ TEST(Writer, LoneLeadByteAtALineEndTakesTheLineFeedAndNeverCrashes) {
   g.Write("0.txt", "*define\ngame\n*start\ntextspeed 0\n\x82\xa0\x82\n\x82\xa2@/\nend\n");
   EXPECT_EQ(g.Run("1000 click 1 1\n"), 0);
   EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
-  ASSERT_EQ(g.engine().text.written.size(), 1u);
+  ASSERT_EQ(g.engine().text.dump.written.size(), 1u);
   // あ, the lead byte with the line feed, い.
   EXPECT_EQ(g.engine().textWindow.cursorColumn, 3);
 }
