@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 
 namespace mavelt {
@@ -108,6 +109,7 @@ struct Platform {
   Display* display = nullptr;
   Chrome* chrome = nullptr;
   Files* files = nullptr;
+  Fonts* fonts = nullptr;  // null: text is laid out but draws nothing
 };
 
 }  // namespace mavelt

@@ -27,6 +27,7 @@ HeadlessPlatform::HeadlessPlatform(Files& files, HeadlessOptions options)
   platform_.display = this;
   platform_.chrome = this;
   platform_.files = &files;
+  platform_.fonts = fonts_.get();
   snapshotDone_.assign(options_.snapshots.size(), false);
 }
 

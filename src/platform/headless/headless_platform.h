@@ -101,6 +101,7 @@ class HeadlessPlatform : public Clock, public Host, public Display, public Chrom
   void WriteSnapshot(const std::string& path);
 
   Platform platform_;
+  std::unique_ptr<Fonts> fonts_ = CreateSystemFonts();
   HeadlessOptions options_;
   size_t nextEvent_ = 0;
   uint64_t now_ = 0;
