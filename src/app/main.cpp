@@ -26,7 +26,7 @@ void Usage() {
   std::fputs(
       "usage: mavelt [GAME_DIR]\n"
       "       mavelt --headless [--input FILE] [--until-ms N] [--dump FILE]\n"
-      "              [--snapshot MS:PNG]... [--save-dir DIR] GAME_DIR\n",
+      "              [--snapshot MS:PNG]... [--save-dir DIR] [--audio-out WAV] GAME_DIR\n",
       stderr);
 }
 
@@ -43,7 +43,7 @@ bool ReadText(const std::string& path, std::string& out) {
 
 int main(int argc, char** argv) {
   bool headless = false;
-  std::string gameDir, inputPath, dumpPath, saveDir;
+  std::string gameDir, inputPath, dumpPath, saveDir, audioOutPath;
   mavelt::HeadlessOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -64,6 +64,9 @@ int main(int argc, char** argv) {
       if (!value(dumpPath)) return kExitUsage;
     } else if (a == "--save-dir") {
       if (!value(saveDir)) return kExitUsage;
+    } else if (a == "--audio-out") {
+      if (!value(audioOutPath)) return kExitUsage;
+      options.recordAudio = true;
     } else if (a == "--until-ms") {
       if (!value(v)) return kExitUsage;
       char* end = nullptr;
@@ -135,6 +138,10 @@ int main(int argc, char** argv) {
     auto engine = std::make_unique<mavelt::Engine>(host.platform());
     int code = mavelt::RunProgram(*engine);
     host.FinishSnapshots();
+    if (!audioOutPath.empty() && !host.audio().WriteWav(audioOutPath)) {
+      std::fprintf(stderr, "mavelt: cannot write %s\n", audioOutPath.c_str());
+      return kExitUsage;
+    }
     if (!dumpPath.empty()) {
       std::ofstream out(dumpPath, std::ios::binary);
       out << mavelt::DumpStateJson(*engine);

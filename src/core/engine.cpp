@@ -4,7 +4,9 @@
 
 namespace mavelt {
 
-Engine::Engine(Platform& platform) : platform(platform) {}
+Engine::Engine(Platform& platform) : platform(platform) {
+  AudioProgramStart(*this);
+}
 
 Engine::~Engine() {
   ReleaseInstanceLock(*this);

@@ -108,6 +108,7 @@ void EngineStart(Engine& engine) {
   if (engine.window.quitting || in.restartRequest) return;
   LoadLogs(engine);
   LoadSettings(engine);
+  AudioSettingsLoaded(engine);
   ShowMainWindow(engine);
   PresentScreen(engine);
   engine.platform.clock->SleepMs(kShowWindowPauseMs);

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio_out.h"
 #include "platform/files.h"
 #include "platform/messages.h"
 
@@ -104,6 +105,8 @@ struct Platform {
   Display* display = nullptr;
   Chrome* chrome = nullptr;
   Files* files = nullptr;
+  // Null: no sound device.
+  AudioOut* audio = nullptr;
 };
 
 }  // namespace mavelt

@@ -146,8 +146,8 @@ TEST(Executor, VoiceShortcutInGamePhaseOnly) {
   // versionstr is definition-only: in the game phase it is the voice shortcut v + "ersionstr".
   g.Script("", "versionstr\n");
   EXPECT_EQ(g.Run(), 1);
-  EXPECT_EQ(g.errorTitle(), "命令エラー");
-  EXPECT_EQ(g.errorMessage(), "命令\"versionstr\"はまだ実装されていません。");
+  EXPECT_EQ(g.errorTitle(), "ロードエラー");
+  EXPECT_EQ(g.errorMessage(), "ファイルvoice\\ersionstr.wavを開けません。");
 }
 
 TEST(Executor, DefineresetReadsTheScriptAgain) {

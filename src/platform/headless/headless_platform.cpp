@@ -21,12 +21,13 @@ bool Matches(const Message& m, Msg first, Msg last) {
 }  // namespace
 
 HeadlessPlatform::HeadlessPlatform(Files& files, HeadlessOptions options)
-    : options_(std::move(options)) {
+    : options_(std::move(options)), audio_(options_.recordAudio) {
   platform_.clock = this;
   platform_.host = this;
   platform_.display = this;
   platform_.chrome = this;
   platform_.files = &files;
+  platform_.audio = &audio_;
   snapshotDone_.assign(options_.snapshots.size(), false);
 }
 
@@ -60,6 +61,7 @@ void HeadlessPlatform::AdvanceTo(uint64_t t) {
     }
   }
   now_ = t;
+  audio_.AdvanceTo(now_);
   if (timerOn_ && now_ >= nextTick_) {
     // Timer messages coalesce: at most one waits in the queue.
     bool queued = std::any_of(queue_.begin(), queue_.end(),

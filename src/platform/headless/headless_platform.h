@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_audio_out.h"
 #include "platform/headless/input_script.h"
 #include "platform/platform.h"
 
@@ -20,6 +21,8 @@ struct HeadlessOptions {
   std::optional<uint32_t> untilMs;
   // Snapshots: virtual time and PNG path; a time of nullopt means "at exit".
   std::vector<std::pair<std::optional<uint32_t>, std::string>> snapshots;
+  // Keep the sound mix in memory (for --audio-out and tests).
+  bool recordAudio = false;
 };
 
 // A message box or input dialog that was shown, for tests (texts in Shift-JIS).
@@ -84,6 +87,7 @@ class HeadlessPlatform : public Clock, public Host, public Display, public Chrom
   // How often the window was centred.
   int centred() const { return centred_; }
   const MenuModel* menu() const { return menu_; }
+  HeadlessAudioOut& audio() { return audio_; }
   // The last presented frame (bottom-up BGR).
   const std::vector<uint8_t>& frame() const { return frame_; }
   int frameWidth() const { return frameWidth_; }
@@ -102,6 +106,7 @@ class HeadlessPlatform : public Clock, public Host, public Display, public Chrom
 
   Platform platform_;
   HeadlessOptions options_;
+  HeadlessAudioOut audio_;
   size_t nextEvent_ = 0;
   uint64_t now_ = 0;
   std::deque<Message> queue_;

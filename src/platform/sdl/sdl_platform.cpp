@@ -13,6 +13,7 @@
 
 #include "platform/encoding.h"
 #include "platform/sdl/imgui_sdl_renderer.h"
+#include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -62,6 +63,9 @@ class SdlPlatformImpl final : public SdlPlatform,
   }
 
   ~SdlPlatformImpl() override {
+    // Sound goes first: its thread and device belong to SDL.
+    platform_.audio = nullptr;
+    audio_.reset();
     if (timer_) SDL_RemoveTimer(timer_);
     if (imgui_) {
       imguiRenderer_.reset();
@@ -83,6 +87,8 @@ class SdlPlatformImpl final : public SdlPlatform,
       return false;
     }
     initialised_ = true;
+    audio_ = CreateSdlAudioOut();
+    platform_.audio = audio_.get();
     timerEvent_ = SDL_RegisterEvents(1);
     window_ =
         SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultGameWidth,
@@ -587,6 +593,7 @@ class SdlPlatformImpl final : public SdlPlatform,
   }
 
   Platform platform_;
+  std::unique_ptr<AudioOut> audio_;
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
