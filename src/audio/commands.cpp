@@ -222,7 +222,8 @@ void CmdBgmdownmode(Engine& engine) {
 // ---- CD mixer volume
 
 void CmdGetcdvol(Engine& engine) {
-  int32_t v = ReadNumericVariable(engine, text_sjis::kTitleSyntax, audio_sjis::kMsgGetcdvolVariable);
+  int32_t v =
+      ReadNumericVariable(engine, text_sjis::kTitleSyntax, audio_sjis::kMsgGetcdvolVariable);
   StoreLimited(engine, v, engine.audio.cdVolume);
 }
 void CmdSetcdvol(Engine& engine) {

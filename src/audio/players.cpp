@@ -184,8 +184,8 @@ void FadeInMusic(Engine& engine, int32_t ms) {
   SoundShared& s = Shared(engine);
   FadeMark mark(s);
   int32_t f = FadeTime(engine, ms);
-  int32_t target = engine.audio.voiceMusicMark ? engine.persisted.voiceAttenuation
-                                               : s.musicAttenuation.load();
+  int32_t target =
+      engine.audio.voiceMusicMark ? engine.persisted.voiceAttenuation : s.musicAttenuation.load();
   int32_t step = target >= kFullVolume || f == 0 ? kIdleFadeStepMs : f / (kFullVolume - target);
   StepAttenuation(engine, kFullVolume, target, step, 0,
                   [&](int32_t a) { SetMusicVoiceLevel(engine, a); });

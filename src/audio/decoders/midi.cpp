@@ -63,8 +63,7 @@ std::optional<PcmSound> MidiSynth::Render(const uint8_t* data, size_t size, int 
     int16_t block[kRenderBlockFrames * kDeviceChannels];
     int64_t frames = 0;
     while (fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && frames < limit) {
-      if (fluid_synth_write_s16(synth, kRenderBlockFrames, block, 0, 2, block, 1, 2) !=
-          FLUID_OK) {
+      if (fluid_synth_write_s16(synth, kRenderBlockFrames, block, 0, 2, block, 1, 2) != FLUID_OK) {
         break;
       }
       pcm.samples.insert(pcm.samples.end(), block, block + kRenderBlockFrames * kDeviceChannels);

@@ -22,8 +22,7 @@ std::optional<PcmSound> DecodeMp3(const uint8_t* data, size_t size) {
     mpg123_format(mh, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
   }
   std::optional<PcmSound> result;
-  if (mpg123_open_feed(mh) == MPG123_OK &&
-      mpg123_feed(mh, data, size) == MPG123_OK) {
+  if (mpg123_open_feed(mh) == MPG123_OK && mpg123_feed(mh, data, size) == MPG123_OK) {
     PcmSound pcm;
     pcm.channels = 0;
     unsigned char block[16384];
