@@ -16,6 +16,7 @@
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
 #include "text/text_state.h"
+#include "text/text_window.h"
 #include "ui/window.h"
 
 namespace mavelt {
@@ -43,6 +44,7 @@ struct Engine {
   DefineSettings settings;
   Window window;
   TextState text;
+  TextWindow textWindow;
   Graphics graphics;
   Audio audio;
   Storage storage;

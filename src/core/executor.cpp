@@ -136,8 +136,8 @@ void RunDisplayText(Engine& engine) {
   PageClearBeforeText(engine, true);
   bool lineStart = pos == 0 || buf[pos - 1] == '\n' || buf[pos - 1] == '\r';
   if (!text.tagHandled && in.modes.pretextgosub && lineStart) {
-    if (!in.savePointTaken && in.phase == 0 && text.cursorLine == 0 && text.cursorColumn == 0 &&
-        text.savePointPending) {
+    if (!in.savePointTaken && in.phase == 0 && engine.textWindow.cursorLine == 0 &&
+        engine.textWindow.cursorColumn == 0 && text.savePointPending) {
       TakeSavePointIfDue(engine);
     }
     in.callStack.Push(pos);
@@ -176,7 +176,7 @@ void RunDisplayText(Engine& engine) {
     }
     if (c == '\n') {
       if (!in.modes.pagetag) break;
-      int columns = std::max(1, text.textColumns);
+      int columns = std::max(1, engine.textWindow.textColumns);
       size_t chars = 0;
       for (size_t i = 0; i < out.size(); ++i, ++chars) {
         if (IsSjisLead(static_cast<unsigned char>(out[i]))) ++i;
@@ -214,7 +214,9 @@ void RunDisplayText(Engine& engine) {
     if (in.modes.linepage) {
       out += '\\';
     } else if (in.modes.linepage2) {
-      out += text.cursorLine < text.textLines - in.modes.linepage2Lines ? '@' : '\\';
+      out += engine.textWindow.cursorLine < engine.textWindow.textLines - in.modes.linepage2Lines
+                 ? '@'
+                 : '\\';
     }
   }
   WriteText(engine, out);
@@ -396,7 +398,7 @@ void RunStatements(Engine& engine, int phase) {
       engine.window.resetRequest = 0;
     }
     CheckTraps(engine);
-    if (phase == 0 && engine.text.cursorLine == 0 && engine.text.cursorColumn == 0 &&
+    if (phase == 0 && engine.textWindow.cursorLine == 0 && engine.textWindow.cursorColumn == 0 &&
         engine.text.savePointPending) {
       TakeSavePointIfDue(engine);
     }

@@ -101,6 +101,7 @@ void EngineStart(Engine& engine) {
   TextEngineStart(engine);
   LoadScript(engine);
   GraphicsEngineStart(engine);
+  TextWindowEngineStart(engine);
   LoadGlobalVariables(engine);
   in.restartRequest = 0;
   BuildLabelTable(engine);
@@ -119,6 +120,7 @@ void EngineStart(Engine& engine) {
 void GameReset(Engine& engine) {
   Interpreter& in = engine.interp;
   TextGameReset(engine);
+  TextWindowGameReset(engine);
   StorageGameReset(engine);
   AudioGameReset(engine);
   in.rmenuResetPending = 0;

@@ -8,7 +8,7 @@
 #include "graphics/effects.h"
 #include "graphics/image_tag.h"
 #include "graphics/sprites.h"
-#include "ui/window.h"
+#include "ui/wait.h"
 
 namespace mavelt {
 
@@ -18,7 +18,6 @@ enum AnimMode : int32_t { kLoop = 0, kStopAtLast = 1, kBackAndForth = 2 };
 
 // During the last interval of `spwait` the cell must not move on.
 constexpr int32_t kHoldInterval = 99999;
-constexpr int kWaitStepMs = 1;
 
 uint32_t Now(Engine& engine) {
   return engine.platform.clock ? engine.platform.clock->NowMs() : 0;
@@ -82,19 +81,6 @@ int64_t DueIn(const Surface& s, uint32_t now) {
   return std::max<int64_t>(0, duration + 1 - elapsed);
 }
 
-bool Stopping(Engine& engine) {
-  return engine.window.resetRequest || engine.window.quitting;
-}
-
-// One pass of a 1 ms wait that nothing interrupts: time passes, messages are handled, the
-// animations move on.
-void WaitStep(Engine& engine) {
-  engine.platform.clock->SleepMs(kWaitStepMs);
-  while (!Stopping(engine) && PumpNoSleep(engine)) {
-  }
-  SpriteAnimationTick(engine);
-}
-
 }  // namespace
 
 void SpriteAnimationTick(Engine& engine) {
@@ -140,28 +126,25 @@ void SpriteWait(Engine& engine, int32_t n) {
   Surface& s = sp.surface;
   if (!engine.platform.clock) return;
   // Only an animation that the tick moves can reach its end.
-  auto running = [&] { return SpriteAnimates(sp) && CurrentDuration(s) >= 0 && !Stopping(engine); };
+  auto running = [&] { return SpriteAnimates(sp) && CurrentDuration(s) >= 0; };
   if (!running()) return;
   const int32_t mode = s.animMode;
   const int32_t last = s.cellCount - 1;
-  if (mode != kStopAtLast) {
-    while (s.cell == 0) {
-      if (!running()) return;
-      WaitStep(engine);
-    }
+  // Wakes for the cells only: the animation is what ends these waits.
+  auto untilCell = [&](auto reached) {
+    return Wait(engine, {.done = [&](const Message*) { return !running() || reached(); },
+                         .wakeIn = [&] { return SpriteAnimationDueMs(engine); }});
+  };
+  if (mode != kStopAtLast && untilCell([&] { return s.cell != 0; }) == WaitResult::Abandoned) {
+    return;
   }
+  if (!running()) return;
   const int32_t target = mode == kBackAndForth ? 0 : last;
-  while (s.cell != target) {
-    if (!running()) return;
-    WaitStep(engine);
-  }
+  if (untilCell([&] { return s.cell == target; }) == WaitResult::Abandoned || !running()) return;
   const int64_t interval = CurrentDuration(s);
   const int32_t savedInterval = s.animInterval;
   if (mode != kStopAtLast) s.animInterval = kHoldInterval;
-  const uint32_t start = Now(engine);
-  while (static_cast<uint32_t>(Now(engine) - start) < interval && !Stopping(engine)) {
-    WaitStep(engine);
-  }
+  WaitUntil(engine, Now(engine) + static_cast<uint32_t>(interval));
   if (mode != kStopAtLast) {
     s.animInterval = savedInterval;
     s.animStart = 0;

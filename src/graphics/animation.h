@@ -1,8 +1,8 @@
 #pragma once
 
 // The cell animation of sprites and standing pictures. Animations advance only while the engine
-// waits: every wait that pumps messages calls SpriteAnimationTick on each pass of its loop, and
-// may sleep at most SpriteAnimationDueMs before the next pass so that no cell is shown late.
+// waits: the wait routine (ui/wait.h) calls SpriteAnimationTick on each pass of its loop and
+// sleeps at most SpriteAnimationDueMs before the next pass, so that no cell is shown late.
 
 #include <cstdint>
 

@@ -2,11 +2,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "platform/encoding.h"
@@ -25,6 +28,9 @@ constexpr int64_t kNsPerSecond = 1000000000;
 // A listing taken this soon after the folder changed may miss a change made in the same tick of
 // the file system's clock; a miss lists such a folder again.
 constexpr int64_t kUnsureListingNs = kNsPerSecond;
+constexpr size_t kReadChunk = 65536;
+constexpr int kTempNameAttempts = 16;
+constexpr mode_t kNewFileMode = 0644;
 
 bool IsRegularFile(const std::string& path) {
   struct stat st;
@@ -67,6 +73,16 @@ int64_t NowNs() {
   timespec ts;
   clock_gettime(CLOCK_REALTIME, &ts);
   return static_cast<int64_t>(ts.tv_sec) * kNsPerSecond + ts.tv_nsec;
+}
+
+// Random enough that a name is not guessed ahead; O_EXCL makes it safe either way.
+std::string UniqueSuffix() {
+  uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof(bits), GRND_NONBLOCK) != static_cast<ssize_t>(sizeof(bits)))
+    bits = static_cast<uint64_t>(NowNs());
+  char text[17];
+  std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(bits));
+  return text;
 }
 
 }  // namespace
@@ -171,43 +187,101 @@ std::optional<std::vector<uint8_t>> Files::ReadAll(std::string_view name_sjis) {
 }
 
 std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return std::nullopt;
-  std::vector<uint8_t> data;
-  uint8_t buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0)
-    data.insert(data.end(), buffer, buffer + n);
-  bool failed = std::ferror(f) != 0;
-  std::fclose(f);
+  // O_NONBLOCK keeps a planted pipe from blocking the open; regular files ignore it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxReadFileBytes) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  bool failed = false;
+  // The file may grow while it is read: take what fits under the limit and refuse the rest.
+  for (;;) {
+    if (got == data.size()) {
+      if (static_cast<int64_t>(data.size()) >= kMaxReadFileBytes) {
+        uint8_t probe;
+        ssize_t more = ::read(fd, &probe, 1);
+        failed = more != 0;
+        break;
+      }
+      data.resize(std::min<size_t>(std::max<size_t>(data.size() * 2, kReadChunk),
+                                   static_cast<size_t>(kMaxReadFileBytes)));
+    }
+    ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failed = true;
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
   if (failed) return std::nullopt;
+  data.resize(got);
   return data;
 }
 
-bool WriteHostFileAtomic(const std::string& path, const void* data, size_t size) {
-  std::string temp = path + ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  if (fd < 0) return false;
+bool WriteHostFileAtomic(const std::string& path, const void* data, size_t size,
+                         std::string* error) {
+  auto fail = [&](const std::string& what, int err) {
+    if (error) *error = what + ": " + std::strerror(err);
+    return false;
+  };
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string(".")
+                       : slash == 0               ? std::string("/")
+                                                  : path.substr(0, slash);
+  // A name of its own for every attempt: a file or link already there is never opened.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < kTempNameAttempts && fd < 0; ++attempt) {
+    temp = path + ".tmp." + std::to_string(::getpid()) + "." + UniqueSuffix();
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return fail("cannot create a file beside " + path, errno);
   const uint8_t* p = static_cast<const uint8_t*>(data);
   size_t left = size;
   while (left > 0) {
     ssize_t w = ::write(fd, p, left);
+    if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
+      int err = w < 0 ? errno : ENOSPC;
       ::close(fd);
       ::unlink(temp.c_str());
-      return false;
+      return fail("cannot write " + path, err);
     }
     p += w;
     left -= static_cast<size_t>(w);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  if (::fsync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
     ::unlink(temp.c_str());
-    return false;
+    return fail("cannot write " + path, err);
+  }
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    return fail("cannot write " + path, err);
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    int err = errno;
     ::unlink(temp.c_str());
-    return false;
+    return fail("cannot replace " + path, err);
   }
+  // Without flushing the folder a power cut can undo the rename and bring the old file back.
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return fail("cannot flush the folder of " + path, errno);
+  // Some file systems cannot flush a folder (EINVAL): the rename is as safe as they allow.
+  int synced = ::fsync(dir);
+  int err = errno;
+  ::close(dir);
+  if (synced != 0 && err != EINVAL) return fail("cannot flush the folder of " + path, err);
   return true;
 }
 

@@ -54,9 +54,20 @@ class Files {
   std::unordered_map<std::string, Listing> listings_;
 };
 
-// Reads a whole file given by host path; nullopt when it cannot be read.
+// No real file the engine reads whole comes near this size; anything larger is refused rather
+// than read into memory.
+inline constexpr int64_t kMaxReadFileBytes = int64_t{256} << 20;
+
+// Reads a whole regular file given by host path; nullopt when it is missing, unreadable, not a
+// regular file (a device, a pipe, a folder) or larger than kMaxReadFileBytes.
 std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path);
-// Writes a file through a temporary and a rename, so that the old file survives a failure.
-bool WriteHostFileAtomic(const std::string& path, const void* data, size_t size);
+
+// Replaces a file so that a crash or a full disk leaves either the old or the new contents:
+// the bytes go to a new file created exclusively in the target's folder (never through a link
+// planted there), are flushed, renamed over the target, and the folder is flushed. A link at
+// the target itself is replaced, never followed. On failure the old file is kept, the temporary
+// removed, and *error (when given) says in UTF-8 which file failed and why.
+bool WriteHostFileAtomic(const std::string& path, const void* data, size_t size,
+                         std::string* error = nullptr);
 
 }  // namespace mavelt

@@ -3,6 +3,10 @@
 // The host layer as the engine sees it: a handful of small interfaces shaped after what the
 // engine needs of an operating system. The SDL back end serves a real window; the headless back
 // end serves tests with a virtual clock and scripted input. Engine code includes only these.
+//
+// Threads: Host, Clock, Display and Chrome belong to the main thread, the one that runs the
+// engine. Nothing else may call them; work on other threads reaches the engine through a small
+// shared struct of its own, never through these interfaces.
 
 #include <cstdint>
 #include <memory>

@@ -11,15 +11,10 @@ namespace mavelt {
 struct Engine;
 
 struct TextState {
-  int32_t cursorLine = 0;
-  int32_t cursorColumn = 0;
-  int32_t textColumns = 23;
-  int32_t textLines = 16;
   int32_t pageClearPending = 0;
   int32_t savePointPending = 0;
   int32_t tagHandled = 0;
   int32_t textMode = 0;
-  int32_t eraseWindow = 0;
   std::string pageTag;
   // Auto mode: milliseconds from the start of a wait, or per character when negative.
   int32_t autoModeTime = 1000;

@@ -2,6 +2,7 @@
 #include "platform/encoding.h"
 #include "text/click_wait.h"
 #include "text/text_state.h"
+#include "text/text_window.h"
 
 namespace mavelt {
 
@@ -18,9 +19,10 @@ void WriteText(Engine& engine, const std::string& text) {
     }
     if (c == '{' || c == '}') braces = c == '{';
     if (braces) continue;
-    if (c == '@') ClickWait(engine);
+    // An abandoned wait leaves the rest of the statement unwritten.
+    if (c == '@' && ClickWait(engine) == WaitResult::Abandoned) return;
     if (c == '\\') {
-      ClickWait(engine);
+      if (ClickWait(engine) == WaitResult::Abandoned) return;
       engine.text.pageClearPending = 1;
     }
   }
@@ -28,8 +30,7 @@ void WriteText(Engine& engine, const std::string& text) {
 
 void DeferredPageClear(Engine& engine) {
   engine.text.pageClearPending = 0;
-  engine.text.cursorLine = 0;
-  engine.text.cursorColumn = 0;
+  ClearPage(engine);
 }
 
 void TextEngineStart(Engine& engine) {
@@ -41,11 +42,6 @@ void TextGameReset(Engine& engine) {
   t.tagHandled = 0;
   t.savePointPending = 1;
   t.textMode = 1;
-  t.eraseWindow = 1;
-  t.cursorLine = 0;
-  t.cursorColumn = 0;
-  t.textColumns = 23;
-  t.textLines = 16;
 }
 
 }  // namespace mavelt

@@ -81,14 +81,10 @@ void TranslateAccelerator(Engine& engine, const Message& m) {
 int Pump(Engine& engine, int sleepBefore, int sleepIfIdle) {
   if (sleepBefore > 0) engine.platform.clock->SleepMs(sleepBefore);
   Message m;
-  if (!engine.platform.host->Peek(m, true)) {
-    // Waiting for the next message instead of a plain sleep: input ends the pause at once.
-    if (sleepIfIdle > 0) engine.platform.host->WaitMessage(sleepIfIdle);
-    return 0;
-  }
-  TranslateAccelerator(engine, m);
-  WindowProcedure(engine, m);
-  return 1;
+  if (PumpMessage(engine, m)) return 1;
+  // Waiting for the next message instead of a plain sleep: input ends the pause at once.
+  if (sleepIfIdle > 0) engine.platform.host->WaitMessage(sleepIfIdle);
+  return 0;
 }
 
 }  // namespace
@@ -186,6 +182,13 @@ void WindowProcedure(Engine& engine, const Message& m) {
     default:
       return;
   }
+}
+
+bool PumpMessage(Engine& engine, Message& handled) {
+  if (!engine.platform.host->Peek(handled, true)) return false;
+  TranslateAccelerator(engine, handled);
+  WindowProcedure(engine, handled);
+  return true;
 }
 
 int PumpSleepFirst(Engine& engine) {

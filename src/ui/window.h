@@ -43,6 +43,11 @@ struct Window {
   int32_t autoClickOn = 0;
   int32_t resetRequest = 0;
   int32_t quitting = 0;
+  // A saved game was loaded, or the right-click subroutine (`rgosub`) is to run: like
+  // resetRequest and quitting, these abandon every wait (see ui/wait.h). The code that acts on
+  // them clears them.
+  int32_t gameLoaded = 0;
+  int32_t rgosubPending = 0;
   int32_t menuHidden = 0;
   int32_t menuDeleted = 0;
   int32_t displaySwitching = 0;
@@ -72,6 +77,9 @@ void WindowProcedure(Engine& engine, const Message& message);
 int PumpSleepFirst(Engine& engine);
 int PumpSleepIfIdle(Engine& engine);
 int PumpNoSleep(Engine& engine);
+// Takes one queued message, translates and dispatches it; false (nothing done) when none was
+// queued. handled receives the message.
+bool PumpMessage(Engine& engine, Message& handled);
 
 // Asynchronous key state: 0x8000 while the key is held and the window has the focus, else 0.
 int KeyState(Engine& engine, int virtual_key);

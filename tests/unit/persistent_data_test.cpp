@@ -32,6 +32,17 @@ TEST(PersistentData, GlobalVariablesOutliveTheRunLocalOnesDoNot) {
   EXPECT_EQ(g.Num(5), 9);  // set again by the second run, not restored
 }
 
+TEST(PersistentData, FilesThatAreNoRegularFilesAreIgnored) {
+  TestGame g;
+  g.Script("globalon\n", "mov %1,%250\nmov %250,3\nend\n");
+  // Links to a device that never ends: the run starts with empty files instead of hanging.
+  for (const char* name : {"gloval.sav", "kidoku.dat", "envdata"})
+    std::filesystem::create_symlink("/dev/zero", g.dir() + "/" + name);
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Num(1), 0);
+  EXPECT_EQ(g.outcome().errorText, "");
+}
+
 TEST(PersistentData, WithoutGlobalonNoVariableFileAndAMovedBorderShiftsIt) {
   TestGame g;
   g.Script("", "mov %250,7\nend\n");

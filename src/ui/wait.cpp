@@ -1,0 +1,77 @@
+#include "ui/wait.h"
+
+#include "core/engine.h"
+#include "graphics/animation.h"
+#include "ui/window.h"
+
+namespace mavelt {
+
+namespace {
+
+// Folds one wake-up moment (ms from now, -1 for none) into the sleep time.
+void Earliest(int32_t& timeout, int32_t candidate) {
+  if (candidate < 0) return;
+  if (timeout < 0 || candidate < timeout) timeout = candidate;
+}
+
+bool Reached(uint32_t now, uint32_t at) {
+  return static_cast<int32_t>(now - at) >= 0;
+}
+
+// Sleeps until a message arrives or the earliest moment that matters for this wait.
+void SleepUntilDue(Engine& engine, const WaitSpec& spec) {
+  int32_t timeout = -1;
+  if (spec.deadline) {
+    const int32_t left = static_cast<int32_t>(*spec.deadline - engine.platform.clock->NowMs());
+    Earliest(timeout, left > 0 ? left : 0);
+  }
+  if (spec.wakeIn) Earliest(timeout, spec.wakeIn());
+  // An animation frame only keeps the picture moving; it never ends the wait.
+  const int32_t animation = SpriteAnimationDueMs(engine);
+  const bool displayOnly = timeout < 0 && animation >= 0;
+  Earliest(timeout, animation);
+  engine.platform.host->WaitMessage(timeout, displayOnly);
+}
+
+}  // namespace
+
+bool WaitAbandonRequested(const Engine& engine) {
+  const Window& w = engine.window;
+  return w.resetRequest || w.gameLoaded || w.rgosubPending || w.quitting;
+}
+
+WaitResult Wait(Engine& engine, const WaitSpec& spec) {
+  Clock& clock = *engine.platform.clock;
+  const Message* handled = nullptr;
+  Message message;
+  for (;;) {
+    if (WaitAbandonRequested(engine)) return WaitResult::Abandoned;
+    const bool finished = spec.done && spec.done(handled);
+    // What done ran (a right-click menu, say) may itself have abandoned the wait.
+    if (WaitAbandonRequested(engine)) return WaitResult::Abandoned;
+    if (finished) return WaitResult::Completed;
+    if (spec.deadline && Reached(clock.NowMs(), *spec.deadline)) return WaitResult::Completed;
+    handled = nullptr;
+    if (PumpMessage(engine, message)) {
+      handled = &message;
+    } else {
+      SleepUntilDue(engine, spec);
+    }
+    SpriteAnimationTick(engine);
+  }
+}
+
+WaitResult WaitUntil(Engine& engine, uint32_t at) {
+  return Wait(engine, {.deadline = at});
+}
+
+void DropPendingClicks(Engine& engine) {
+  Host& host = *engine.platform.host;
+  Message m;
+  while (host.Peek(m, true, Msg::LButtonUp, Msg::LButtonUp)) {
+  }
+  while (host.Peek(m, true, Msg::Char, Msg::Char)) {
+  }
+}
+
+}  // namespace mavelt

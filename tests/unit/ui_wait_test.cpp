@@ -1,0 +1,141 @@
+// The one wait routine: what ends it, what wakes it and what abandons it, on an engine with the
+// headless back end and no script.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "test_game.h"
+#include "text/click_wait.h"
+#include "ui/wait.h"
+#include "ui/window.h"
+
+namespace mavelt::test {
+namespace {
+
+class WaitRoutine : public ::testing::Test {
+ protected:
+  void Start(const std::string& input = {}) {
+    HeadlessOptions options;
+    if (!input.empty()) {
+      std::string error;
+      ASSERT_TRUE(ParseInputScript(input, options.events, error)) << error;
+    }
+    host_ = std::make_unique<HeadlessPlatform>(files_, std::move(options));
+    engine_ = std::make_unique<Engine>(host_->platform());
+  }
+  void SetUp() override { Start(); }
+  Engine& engine() { return *engine_; }
+  uint32_t Now() { return engine_->platform.clock->NowMs(); }
+
+  Files files_{"/nonexistent-game"};
+  std::unique_ptr<HeadlessPlatform> host_;
+  std::unique_ptr<Engine> engine_;
+};
+
+// A long wait sleeps straight to its deadline instead of waking on a short period.
+TEST_F(WaitRoutine, LongDeadlineIsOneSleep) {
+  int passes = 0;
+  WaitResult r = Wait(engine(), {.deadline = Now() + 60000, .done = [&](const Message*) {
+                                   ++passes;
+                                   return false;
+                                 }});
+  EXPECT_EQ(r, WaitResult::Completed);
+  EXPECT_EQ(Now(), 60000u);
+  EXPECT_LE(passes, 3);
+}
+
+// Input wakes the wait at its time; done sees the message that the pass dispatched.
+TEST_F(WaitRoutine, DoneSeesEachDispatchedMessage) {
+  Start("700 click 5 5\n");
+  std::vector<Msg> seen;
+  WaitResult r = Wait(engine(), {.deadline = 5000, .done = [&](const Message* m) {
+                                   if (m) seen.push_back(m->msg);
+                                   return m && m->msg == Msg::LButtonUp;
+                                 }});
+  EXPECT_EQ(r, WaitResult::Completed);
+  EXPECT_EQ(Now(), 700u);
+  EXPECT_EQ(seen, (std::vector<Msg>{Msg::MouseMove, Msg::LButtonDown, Msg::LButtonUp}));
+  EXPECT_EQ(engine().window.leftClicked, 1);
+}
+
+// wakeIn names the moments the caller must look; the wait wakes exactly then and is not an idle
+// wait headless, although no input is left.
+TEST_F(WaitRoutine, WakeInWakesAtTheCallersMoments) {
+  std::vector<uint32_t> looked;
+  WaitResult r =
+      Wait(engine(), {.done =
+                          [&](const Message*) {
+                            looked.push_back(Now());
+                            return Now() >= 300;
+                          },
+                      .wakeIn = [&] { return 100 - static_cast<int32_t>(Now() % 100); }});
+  EXPECT_EQ(r, WaitResult::Completed);
+  EXPECT_EQ(looked, (std::vector<uint32_t>{0, 100, 200, 300}));
+}
+
+TEST_F(WaitRoutine, WithNothingToWakeItAndNoInputLeftTheHeadlessRunEndsIdle) {
+  try {
+    Wait(engine(), {.done = [](const Message*) { return false; }});
+    FAIL() << "the wait returned";
+  } catch (const StopRun& stop) {
+    EXPECT_EQ(stop.reason, StopRun::Reason::Idle);
+  }
+}
+
+// Each abandon flag ends a wait at once, set before it or by a message during it.
+TEST_F(WaitRoutine, AbandonFlagsEndTheWait) {
+  struct Case {
+    const char* name;
+    int32_t Window::*flag;
+  };
+  const Case cases[] = {{"reset", &Window::resetRequest},
+                        {"load", &Window::gameLoaded},
+                        {"rgosub", &Window::rgosubPending},
+                        {"quit", &Window::quitting}};
+  for (const Case& c : cases) {
+    Start();
+    engine().window.*c.flag = 1;
+    EXPECT_EQ(WaitUntil(engine(), 1000), WaitResult::Abandoned) << c.name;
+    EXPECT_EQ(Now(), 0u) << c.name;
+    engine().window.*c.flag = 0;
+    // Set while waiting, by what done ran at 400.
+    WaitResult r = Wait(engine(), {.deadline = 1000,
+                                   .done =
+                                       [&](const Message*) {
+                                         if (Now() >= 400) engine().window.*c.flag = 1;
+                                         return false;
+                                       },
+                                   .wakeIn = [] { return 400; }});
+    EXPECT_EQ(r, WaitResult::Abandoned) << c.name;
+    EXPECT_EQ(Now(), 400u) << c.name;
+  }
+}
+
+// A reset confirmed from the menu abandons the text waits, which report it to their caller.
+TEST_F(WaitRoutine, MenuResetAbandonsClickAndTimedWaits) {
+  const std::string reset = "1000 menu 40028\n";
+  Start(reset);
+  EXPECT_EQ(ClickWait(engine()), WaitResult::Abandoned);
+  EXPECT_EQ(Now(), 1000u);
+  Start(reset);
+  EXPECT_EQ(TimedWait(engine(), 5000, false), WaitResult::Abandoned);
+  EXPECT_EQ(Now(), 1000u);
+  Start("1000 click 1 1\n");
+  EXPECT_EQ(TimedWait(engine(), 5000, true), WaitResult::Completed);
+  EXPECT_EQ(Now(), 1000u);
+}
+
+TEST_F(WaitRoutine, DroppedClicksDoNotEndTheNextWait) {
+  Start("10 click 1 1\n10 char a\n20 key Space\n");
+  engine().platform.clock->SleepMs(15);
+  DropPendingClicks(engine());
+  // The press and the move stay; the release and the character are gone.
+  std::vector<Msg> left;
+  Message m;
+  while (engine().platform.host->Peek(m, true)) left.push_back(m.msg);
+  EXPECT_EQ(left, (std::vector<Msg>{Msg::MouseMove, Msg::LButtonDown}));
+}
+
+}  // namespace
+}  // namespace mavelt::test
