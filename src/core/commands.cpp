@@ -18,9 +18,9 @@ void CmdGame(Engine& engine) {
   engine.interp.defineFinished = 1;
 }
 
-// `end`: layer plug-ins are finalised and the window destroyed, which ends the program.
+// `end`: ends the program; the top of the run destroys the window (layer plug-ins are
+// finalised there once they exist).
 void CmdEnd(Engine& engine) {
-  DestroySequence(engine);
   throw ProgramEnd{};
 }
 

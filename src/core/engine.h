@@ -29,6 +29,8 @@ struct RunOutcome {
   std::string errorTitle;
   std::string errorMessage;
   std::string errorText;
+  // Where the script stood: "N.txt line:L" (empty when no script position applies).
+  std::string errorPlace;
 };
 
 struct Engine {

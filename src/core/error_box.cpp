@@ -1,10 +1,11 @@
 #include "core/error_box.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/engine.h"
 #include "core/script.h"
-#include "core/startup.h"
+#include "platform/encoding.h"
 
 namespace mavelt {
 
@@ -33,21 +34,35 @@ std::string FormatText(std::string_view format, std::initializer_list<FormatArg>
   return out;
 }
 
+namespace {
+
+// "N.txt line:L" (or "0N.txt" when the file is named with a leading zero) of a script position.
+std::string ErrorPlace(Engine& engine, int32_t position) {
+  const Script& script = engine.interp.script;
+  FileLine where = PositionToFileLine(script, position);
+  char name[32];
+  std::snprintf(name, sizeof(name), "%d.txt", where.file);
+  const char* format = "%d.txt line:%d";
+  if (!engine.platform.files->Exists(name)) format = "0%d.txt line:%d";
+  char place[64];
+  std::snprintf(place, sizeof(place), format, where.file, where.line);
+  return place;
+}
+
+int32_t ClampedPosition(Engine& engine, int32_t position) {
+  const int32_t limit = static_cast<int32_t>(engine.interp.script.buffer.size());
+  return std::clamp(position, 0, limit);
+}
+
+}  // namespace
+
 std::string BuildErrorText(Engine& engine, std::string_view message, int32_t position) {
   const Script& script = engine.interp.script;
   std::string text(message);
   text += "\n\n";
-  int32_t limit = static_cast<int32_t>(script.buffer.size());
-  if (position < 0) position = 0;
-  if (position > limit) position = limit;
-  FileLine where = PositionToFileLine(script, position);
-  char name[32];
-  std::snprintf(name, sizeof(name), "%d.txt", where.file);
-  const char* format = "%d.txt line:%d\n";
-  if (!engine.platform.files->Exists(name)) format = "0%d.txt line:%d\n";
-  char header[64];
-  std::snprintf(header, sizeof(header), format, where.file, where.line);
-  text += header;
+  position = ClampedPosition(engine, position);
+  text += ErrorPlace(engine, position);
+  text += '\n';
   // From the third line feed before the position (or the start) up to the position.
   int32_t start = position;
   int feeds = 0;
@@ -68,21 +83,32 @@ std::string BuildErrorText(Engine& engine, std::string_view message, int32_t pos
   return text;
 }
 
-void ReportFatalError(Engine& engine, std::string_view title, std::string_view message) {
+void RecordFatalError(Engine& engine, std::string_view title, std::string_view message) {
   RunOutcome& out = engine.outcome;
   out.exit = RunOutcome::Exit::Error;
   out.errorTitle = title;
   out.errorMessage = message;
-  out.errorText = BuildErrorText(engine, message, engine.interp.position);
-  ReleaseInstanceLock(engine);
-  // errorsave: the save of slot 999 belongs to the save-game code.
+  const int32_t position = ClampedPosition(engine, engine.interp.position);
+  out.errorText = BuildErrorText(engine, message, position);
+  out.errorPlace = ErrorPlace(engine, position);
+}
+
+void ReportFatalError(Engine& engine, std::string_view title, std::string_view message) {
+  RecordFatalError(engine, title, message);
+  throw FatalError{};
+}
+
+void ShowRecordedError(Engine& engine) {
+  const RunOutcome& out = engine.outcome;
+  std::string line = "mavelt: " + SjisToUtf8(out.errorTitle) + ": " + SjisToUtf8(out.errorMessage);
+  if (!out.errorPlace.empty()) line += " (" + out.errorPlace + ")";
+  line += '\n';
+  std::fputs(line.c_str(), stderr);
+  std::fflush(stderr);
   if (engine.platform.chrome) {
-    engine.platform.chrome->MessageBox(out.errorText, title, MessageBoxButtons::Ok,
+    engine.platform.chrome->MessageBox(out.errorText, out.errorTitle, MessageBoxButtons::Ok,
                                        MessageBoxIcon::Stop);
   }
-  StopAllSound(engine);
-  DestroySequence(engine);
-  throw FatalError{};
 }
 
 }  // namespace mavelt

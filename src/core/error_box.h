@@ -1,7 +1,8 @@
 #pragma once
 
-// The error box: the only way a script error is reported. It builds the text from the message
-// and the script position, shows it, runs the shutdown and ends the run.
+// The error box: the only way a script error is reported. ReportFatalError records the box
+// (title, message, text) in engine.outcome and throws; the top of the run, once the stack has
+// unwound, prints it, shows it and runs the shutdown sequence.
 
 #include <cstdint>
 #include <initializer_list>
@@ -13,13 +14,19 @@ namespace mavelt {
 
 struct Engine;
 
-// Thrown after the box was shown and the shutdown ran; caught at the top of the run.
+// Thrown once the box is recorded; caught at the top of the run.
 struct FatalError {};
-// Thrown when the program ends normally (`end`, a confirmed close).
+// Thrown when the program ends normally (`end`, a confirmed close); the top of the run runs the
+// destroy sequence.
 struct ProgramEnd {};
 
 [[noreturn]] void ReportFatalError(Engine& engine, std::string_view title,
                                    std::string_view message);
+// Records the box at the current script position without throwing (for the top of the run).
+void RecordFatalError(Engine& engine, std::string_view title, std::string_view message);
+// Prints the recorded box's title, message and file:line to standard error in UTF-8 and shows
+// the box through the platform.
+void ShowRecordedError(Engine& engine);
 
 // The box text: message, two line feeds, file and line, the two lines before and the current
 // line up to the position.

@@ -54,6 +54,40 @@ std::string LockPath(Engine& engine) {
   return dir + name;
 }
 
+constexpr int kExitAfterError = 1;
+
+RunOutcome::Exit ExitOf(StopRun::Reason reason) {
+  switch (reason) {
+    case StopRun::Reason::Idle:
+      return RunOutcome::Exit::Idle;
+    case StopRun::Reason::Timeout:
+      return RunOutcome::Exit::Timeout;
+  }
+  return RunOutcome::Exit::Timeout;
+}
+
+// Runs one step of the shutdown; a step that throws (a host stopping the run, a failed save)
+// does not keep the later steps from running.
+template <typename Step>
+void Guarded(Step step) {
+  try {
+    step();
+  } catch (...) {
+  }
+}
+
+// The shutdown, run at the top once the stack has unwound: after an error the box (printed
+// and shown), then the destroy sequence.
+void ShutDown(Engine& engine) {
+  if (engine.outcome.exit == RunOutcome::Exit::Error) {
+    ReleaseInstanceLock(engine);
+    // errorsave: the save of slot 999 belongs to the save-game code.
+    Guarded([&] { ShowRecordedError(engine); });
+    Guarded([&] { StopAllSound(engine); });
+  }
+  Guarded([&] { DestroySequence(engine); });
+}
+
 }  // namespace
 
 bool AcquireInstanceLock(Engine& engine) {
@@ -136,13 +170,13 @@ void GameReset(Engine& engine) {
 int RunProgram(Engine& engine) {
   engine.outcome = RunOutcome{};
   if (!AcquireInstanceLock(engine)) {
-    engine.platform.chrome->MessageBox(text_sjis::kMsgAlreadyRunning, text_sjis::kTitleStartup,
-                                       MessageBoxButtons::Ok, MessageBoxIcon::Stop);
-    engine.outcome.exit = RunOutcome::Exit::Error;
-    engine.outcome.errorTitle = text_sjis::kTitleStartup;
-    engine.outcome.errorMessage = text_sjis::kMsgAlreadyRunning;
-    engine.outcome.errorText = text_sjis::kMsgAlreadyRunning;
-    return 0;
+    RunOutcome& out = engine.outcome;
+    out.exit = RunOutcome::Exit::Error;
+    out.errorTitle = text_sjis::kTitleStartup;
+    out.errorMessage = text_sjis::kMsgAlreadyRunning;
+    out.errorText = text_sjis::kMsgAlreadyRunning;
+    ShowRecordedError(engine);
+    return kExitAfterError;
   }
   StorageProgramStart(engine);
   try {
@@ -150,10 +184,7 @@ int RunProgram(Engine& engine) {
     for (;;) {
       EngineStart(engine);
       while (!engine.interp.restartRequest) {
-        if (engine.window.quitting) {
-          DestroySequence(engine);
-          throw ProgramEnd{};
-        }
+        if (engine.window.quitting) throw ProgramEnd{};
         GameReset(engine);
         engine.platform.clock->SleepMs(kGameLoopPauseMs);
         RunStatements(engine, 0);
@@ -165,28 +196,19 @@ int RunProgram(Engine& engine) {
   } catch (const FatalError&) {
     engine.outcome.exit = RunOutcome::Exit::Error;
   } catch (const StopRun& stop) {
-    engine.outcome.exit =
-        stop.reason == StopRun::Reason::Idle ? RunOutcome::Exit::Idle : RunOutcome::Exit::Timeout;
     // The host stopped the run: end as a closed window would, so that persistent files are
     // written as they would be on a real close.
-    try {
-      DestroySequence(engine);
-    } catch (...) {
-    }
+    engine.outcome.exit = ExitOf(stop.reason);
   } catch (const std::exception& e) {
     // Memory ran out or a table refused a size: report it as an error box instead of letting
     // the process die, so that the same shutdown runs.
-    try {
-      ReportFatalError(engine, text_sjis::kTitleError,
-                       FormatText(text_sjis::kFmtInternalError, {e.what()}));
-    } catch (const FatalError&) {
-    } catch (...) {
-    }
-    engine.outcome.exit = RunOutcome::Exit::Error;
+    RecordFatalError(engine, text_sjis::kTitleError,
+                     FormatText(text_sjis::kFmtInternalError, {e.what()}));
   }
+  ShutDown(engine);
   StorageProgramEnd(engine);
   ReleaseInstanceLock(engine);
-  return engine.outcome.exit == RunOutcome::Exit::Error ? 1 : 0;
+  return engine.outcome.exit == RunOutcome::Exit::Error ? kExitAfterError : 0;
 }
 
 }  // namespace mavelt

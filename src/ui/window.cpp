@@ -4,7 +4,6 @@
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
-#include "core/startup.h"
 #include "storage/persistent_data.h"
 #include "ui/menu_commands.h"
 
@@ -177,7 +176,7 @@ void WindowProcedure(Engine& engine, const Message& m) {
       CloseSequence(engine);
       return;
     case Msg::Destroy:
-      DestroySequence(engine);
+      // The top of the run destroys the window once the stack has unwound.
       throw ProgramEnd{};
     default:
       return;
@@ -240,8 +239,7 @@ void CloseSequence(Engine& engine) {
   w.quitting = 1;
   // The plug-in end routines are called here once plug-ins can be loaded.
   w.autoMode = w.skipMode = w.autoClickOn = 0;
-  ReleaseInstanceLock(engine);
-  DestroySequence(engine);
+  // The destroy sequence and the lock's release follow at the top of the run.
   throw ProgramEnd{};
 }
 

@@ -166,7 +166,9 @@ TEST(Startup, SecondInstanceOfTheSameGameIsRefused) {
   HeadlessPlatform host(files, {});
   Engine first(host.platform());
   ASSERT_TRUE(AcquireInstanceLock(first));
-  EXPECT_EQ(g.Run(), 0);
+  // Refused like any error box: exit code 1, as the dump's "error" says.
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::Error);
   EXPECT_EQ(g.errorTitle(), "起動エラー");
   EXPECT_EQ(g.errorMessage(), "同時に二つ実行しないでください");
   ReleaseInstanceLock(first);

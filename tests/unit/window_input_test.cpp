@@ -300,7 +300,8 @@ TEST_F(WindowInput, DeclinedCloseKeepsEverythingAndConfirmedCloseEnds) {
   EXPECT_THROW(Send(Msg::Close), ProgramEnd);
   EXPECT_EQ(w().quitting, 1);
   EXPECT_EQ(w().skipMode, 0);
-  EXPECT_TRUE(w().destroyed);
+  // The window is destroyed at the top of the run, once the stack has unwound.
+  EXPECT_FALSE(w().destroyed);
   EXPECT_FALSE(w().timerRunning);
 }
 
