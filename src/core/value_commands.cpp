@@ -326,4 +326,8 @@ std::span<const CommandEntry> ValueCommands() {
   return kValueCommands;
 }
 
+uint32_t NextRandom(Engine& engine) {
+  return DrawRandom(engine);
+}
+
 }  // namespace mavelt

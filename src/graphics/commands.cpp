@@ -1,11 +1,14 @@
 // The command table of this folder: the words whose handlers live here.
 
+#include <vector>
+
 #include "core/dispatcher.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
 #include "core/reader.h"
 #include "graphics/compose.h"
+#include "graphics/draw_commands.h"
 #include "graphics/effects.h"
 #include "graphics/graphics_messages.h"
 
@@ -45,7 +48,14 @@ constexpr CommandEntry kCommands[] = {
 }  // namespace
 
 std::span<const CommandEntry> GraphicsCommands() {
-  return kCommands;
+  // The folder's table: these words, the effect settings and the drawing commands.
+  static const std::vector<CommandEntry> all = [] {
+    std::vector<CommandEntry> v(std::begin(kCommands), std::end(kCommands));
+    for (auto table : {EffectCommands(), DrawCommands()})
+      v.insert(v.end(), table.begin(), table.end());
+    return v;
+  }();
+  return all;
 }
 
 }  // namespace mavelt

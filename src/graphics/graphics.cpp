@@ -1,8 +1,10 @@
 #include "graphics/graphics.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "core/engine.h"
+#include "graphics/draw_commands.h"
 
 namespace mavelt {
 
@@ -15,14 +17,28 @@ void Black(Surface& s) {
 }  // namespace
 
 Graphics::Graphics() {
+  hooks.drawBars = DrawBars;
+  hooks.drawNumbers = DrawNumbers;
   effects[kEffectNone].type = kEffectNone;
   effects[kEffectInstant].type = kEffectInstant;
 }
 
+namespace {
+
+void ResetEffects(Graphics& g) {
+  g.effects.fill(EffectDefinition{});
+  g.effects[kEffectNone].type = kEffectNone;
+  g.effects[kEffectInstant].type = kEffectInstant;
+  g.effectSettings = EffectSettings{};
+}
+
+}  // namespace
+
 void GraphicsEngineStart(Engine& engine) {
   Graphics& g = engine.graphics;
   const int32_t w = engine.window.screenWidth, h = engine.window.screenHeight;
-  for (Surface* s : {&g.screenSurface, &g.composeSurface, &g.backgroundSurface, &g.workSurface}) {
+  for (Surface* s : {&g.screenSurface, &g.composeSurface, &g.backgroundSurface, &g.workSurface,
+                     &g.windowSurface}) {
     s->CreateBlank(w, h, 24);
   }
   LayerState& L = g.layers;
@@ -31,6 +47,7 @@ void GraphicsEngineStart(Engine& engine) {
   L.standingPictures[kStandingRight].centre = 3 * (w / 4);
   L.underline = h;
   g.dirtyRect = Rect{};
+  ResetEffects(g);
   ImageLoaderEngineStart(engine);
 }
 
@@ -62,13 +79,39 @@ void GraphicsGameReset(Engine& engine) {
   }
   L.negaMode = 0;
   L.monochrome = 0;
+  g.barTable.fill(BarEntry{});
+  g.numberTable.fill(NumberEntry{});
   g.dirtyRect = Rect{};
+}
+
+void PresentWindow(Engine& engine) {
+  const Surface& s = engine.graphics.windowSurface;
+  if (s.empty() || !engine.platform.display) return;
+  engine.platform.display->Present(s.pixels.data(), s.width, s.height, s.stride);
+}
+
+void PresentScreenRect(Engine& engine, const Rect& r) {
+  Graphics& g = engine.graphics;
+  Surface& win = g.windowSurface;
+  const Surface& scr = g.screenSurface;
+  if (scr.empty()) return;
+  if (win.width != scr.width || win.height != scr.height || win.bitsPerPixel != scr.bitsPerPixel) {
+    win.CreateBlank(scr.width, scr.height, scr.bitsPerPixel);
+  }
+  const int32_t left = std::max(r.left, 0), top = std::max(r.top, 0);
+  const int32_t right = std::min(r.right, scr.width - 1),
+                bottom = std::min(r.bottom, scr.height - 1);
+  if (left <= right && top <= bottom) {
+    const size_t bytes =
+        static_cast<size_t>(right - left + 1) * static_cast<size_t>(scr.bitsPerPixel / 8);
+    for (int32_t y = top; y <= bottom; ++y) std::memcpy(win.At(left, y), scr.At(left, y), bytes);
+  }
+  PresentWindow(engine);
 }
 
 void PresentScreen(Engine& engine) {
   const Surface& s = engine.graphics.screenSurface;
-  if (s.empty() || !engine.platform.display) return;
-  engine.platform.display->Present(s.pixels.data(), s.width, s.height, s.stride);
+  PresentScreenRect(engine, Rect{0, 0, s.width - 1, s.height - 1});
 }
 
 }  // namespace mavelt

@@ -42,6 +42,39 @@ struct ComposeHooks {
   void (*eraseTextWindow)(Engine& engine, bool standingPictureCommand) = nullptr;
 };
 
+constexpr int32_t kDefaultEffectBlank = 30;
+constexpr int32_t kBarCount = 100;
+constexpr int32_t kNumberCount = 100;
+constexpr int32_t kNoEntry = -1;  // x of an unused bar or number
+
+// The settings of the effect runner.
+struct EffectSettings {
+  int32_t effectSpeed = 0;  // 1: durations halved; 2: every effect shown as type 1
+  int32_t effectCut = 0;    // while skipping, effects are shown as type 1
+  int32_t effectBlank = kDefaultEffectBlank;  // ms slept after every effect but type 1
+};
+
+// `bar`: a solid bar value * width / maximum long at (x, y).
+struct BarEntry {
+  int32_t x = kNoEntry;
+  int32_t y = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t value = 0;
+  int32_t maximum = 0;
+  uint32_t colour = 0;  // 0xRRGGBB
+};
+
+// `prnum`: a number in three character cells at (x, y).
+struct NumberEntry {
+  int32_t x = kNoEntry;
+  int32_t y = 0;
+  int32_t charWidth = 0;
+  int32_t charHeight = 0;
+  int32_t value = 0;
+  uint32_t colour = 0;
+};
+
 struct Graphics {
   Graphics();
 
@@ -49,9 +82,18 @@ struct Graphics {
   Surface composeSurface;  // ComposeScreen draws here; effects read it
   Surface backgroundSurface;
   Surface workSurface;  // scratch
+  // The window's own picture: repaints copy the screen surface into it, effect steps draw on
+  // it, and the platform shows it.
+  Surface windowSurface;
+  // The button picture that `btndef` loads; `blt` copies from it.
+  Surface buttonSurface;
   LayerState layers;
   Rect dirtyRect;  // inclusive; all four 0 means empty
   std::array<EffectDefinition, kEffectCount> effects;
+  EffectSettings effectSettings;
+  std::array<BarEntry, kBarCount> barTable;
+  std::array<NumberEntry, kNumberCount> numberTable;
+  uint32_t timerBase = 0;  // `resettimer`
   ComposeHooks hooks;
   ImageLoaderState imageLoader;
 };
@@ -63,5 +105,9 @@ void GraphicsEngineStart(Engine& engine);
 void GraphicsGameReset(Engine& engine);
 // Copy the screen surface to the window.
 void PresentScreen(Engine& engine);
+// Copy the rectangle (inclusive, cut to the screen) of the screen surface to the window.
+void PresentScreenRect(Engine& engine, const Rect& r);
+// Show the window's picture as it is.
+void PresentWindow(Engine& engine);
 
 }  // namespace mavelt

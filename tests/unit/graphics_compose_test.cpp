@@ -361,7 +361,8 @@ TEST_F(Effects, UndefinedAndMissingEffectsAreErrorBoxes) {
   for (Case c : {Case{"2", "未定義のエフェクトを使いました"},
                  {"256", "未定義のエフェクトを使いました"},
                  {"-1, 100", "未定義のエフェクトを使いました"},
-                 {"10, 500", "命令\"print 10\"はまだ実装されていません。"}}) {
+                 {"19, 100", "不正なエフェクト番号です。EFFECT命令をチェックしてください。"},
+                 {"15, 100", "エフェクトの三番目の画像指定がありません。"}}) {
     std::memcpy(e().word, "print", 6);
     e().wordLength = 5;
     EXPECT_THROW(Run(c.argument), FatalError) << c.argument;
