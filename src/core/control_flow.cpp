@@ -459,12 +459,12 @@ void CmdReset(Engine& engine) {
   GameReset(engine);
 }
 
-// Shows the animation start time and current cell of sprite 1 as an error box. The sprite
-// animation state belongs to the graphics code; until it keeps one, both values are 0.
+// Shows the animation start time and current cell of sprite 1 as an error box (a debugging aid
+// of the sprite animation).
 void CmdTestfunc(Engine& engine) {
-  constexpr int32_t kAnimationStart = 0;
-  constexpr int32_t kCurrentCell = 0;
-  std::string text = FormatText("%d %d", {kAnimationStart, kCurrentCell});
+  constexpr size_t kShownSprite = 1;
+  const Surface& surface = engine.graphics.layers.sprites[kShownSprite].surface;
+  std::string text = FormatText("%d %d", {static_cast<int32_t>(surface.animStart), surface.cell});
   ReportFatalError(engine, text, text);
 }
 

@@ -9,11 +9,9 @@
 
 namespace mavelt {
 
-CommandDispatcher::CommandDispatcher() : slots_(kSlotCount) {
+CommandDispatcher::CommandDispatcher(std::span<const CommandTable> tables) : slots_(kSlotCount) {
   for (const VocabularyWord& w : Vocabulary()) Add(w.word, w.phase);
-  for (auto table : {CoreCommands(), DefineSettingCommands(), UiCommands(), TextCommands(),
-                     GraphicsCommands(), ImageCommands(), SpriteCommands(), AudioCommands(),
-                     StorageCommands(), PluginCommands(), DebugCommands()}) {
+  for (CommandTable table : tables) {
     for (const CommandEntry& e : table) {
       auto* found = const_cast<BuiltinCommand*>(Find(e.word));
       if (found) {
@@ -26,7 +24,7 @@ CommandDispatcher::CommandDispatcher() : slots_(kSlotCount) {
 }
 
 void CommandDispatcher::Add(std::string_view word, Phase phase) {
-  uint32_t hash = WordHash(word);
+  uint32_t hash = FnvHash(word);
   uint32_t i = SlotOf(hash);
   while (slots_[i].index >= 0) i = (i + 1) & kSlotMask;
   slots_[i] = {hash, static_cast<int32_t>(commands_.size())};
@@ -61,7 +59,7 @@ const BuiltinCommand* ResolveBuiltin(Engine& engine) {
   uint32_t hash = engine.wordHash;
   if (!word.empty() && word[0] == '_') {
     word.remove_prefix(1);
-    hash = WordHash(word);
+    hash = FnvHash(word);
   } else {
     for (const std::string& name : engine.interp.userCommands) {
       if (name == word) return nullptr;
@@ -91,7 +89,7 @@ void DispatchCommand(Engine& engine) {
   bool forceBuiltin = false;
   if (!word.empty() && word[0] == '_') {
     word.remove_prefix(1);
-    hash = WordHash(word);
+    hash = FnvHash(word);
     forceBuiltin = true;
   }
   if (!forceBuiltin && !in.userCommands.empty()) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/chars.h"
 #include "core/vocabulary.h"
 
 namespace mavelt {
@@ -22,31 +23,17 @@ struct CommandEntry {
   CommandHandler handler;
 };
 
-// The command tables of the subsystem folders (each in its folder's commands.cpp).
-std::span<const CommandEntry> CoreCommands();
-std::span<const CommandEntry> DefineSettingCommands();
-std::span<const CommandEntry> UiCommands();
-std::span<const CommandEntry> TextCommands();
-std::span<const CommandEntry> GraphicsCommands();
-std::span<const CommandEntry> ImageCommands();
-std::span<const CommandEntry> SpriteCommands();
-std::span<const CommandEntry> AudioCommands();
-std::span<const CommandEntry> StorageCommands();
-std::span<const CommandEntry> PluginCommands();
-std::span<const CommandEntry> DebugCommands();
+// A folder's command table: each folder lists its words and handlers in its commands.cpp.
+// The list of every folder's table is kept above all folders (registry/command_tables.h).
+using CommandTable = std::span<const CommandEntry>;
 
 struct BuiltinCommand {
   std::string word;
   Phase phase;
   CommandHandler handler;  // null: not available yet
-  uint32_t hash = 0;       // WordHash(word)
+  uint32_t hash = 0;       // FnvHash(word)
 };
 
-// FNV-1a over the bytes of a word; the word reader computes it as it reads, one step a byte.
-constexpr uint32_t kWordHashSeed = 2166136261u;
-constexpr uint32_t WordHashStep(uint32_t h, unsigned char c) {
-  return (h ^ c) * 16777619u;
-}
 // Byte comparison for short words, inline (a library call costs more than the words).
 inline bool SameWord(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -55,17 +42,13 @@ inline bool SameWord(std::string_view a, std::string_view b) {
   }
   return true;
 }
-constexpr uint32_t WordHash(std::string_view word) {
-  uint32_t h = kWordHashSeed;
-  for (char c : word) h = WordHashStep(h, static_cast<unsigned char>(c));
-  return h;
-}
 
 class CommandDispatcher {
  public:
-  CommandDispatcher();
+  // The vocabulary, with the handlers of the tables joined to their words.
+  explicit CommandDispatcher(std::span<const CommandTable> tables);
   // The built-in word, or null.
-  const BuiltinCommand* Find(std::string_view word) const { return Find(word, WordHash(word)); }
+  const BuiltinCommand* Find(std::string_view word) const { return Find(word, FnvHash(word)); }
   // The same with the word's hash already known (the word reader's).
   const BuiltinCommand* Find(std::string_view word, uint32_t hash) const {
     for (uint32_t i = SlotOf(hash);; i = (i + 1) & kSlotMask) {

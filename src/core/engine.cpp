@@ -4,7 +4,8 @@
 
 namespace mavelt {
 
-Engine::Engine(Platform& platform) : platform(platform) {
+Engine::Engine(Platform& platform, std::span<const CommandTable> tables)
+    : platform(platform), commands(tables) {
   AudioProgramStart(*this);
 }
 

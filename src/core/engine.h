@@ -34,7 +34,10 @@ struct RunOutcome {
 };
 
 struct Engine {
+  // With every folder's command table (defined above the folders, in registry/).
   explicit Engine(Platform& platform);
+  // With the given tables only (tests of the dispatcher).
+  Engine(Platform& platform, std::span<const CommandTable> tables);
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;
   ~Engine();
@@ -59,7 +62,7 @@ struct Engine {
   // Scratch buffer of the command-word reader (no allocation per statement).
   char word[kMaxWordLength + 2] = {};
   int wordLength = 0;
-  uint32_t wordHash = 0;  // WordHash of the word, for the dispatcher
+  uint32_t wordHash = 0;  // FnvHash of the word, for the dispatcher
   // The label-table index of the word when the label reader took it from its cache, else -1.
   int32_t wordLabelIndex = -1;
 };

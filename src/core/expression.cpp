@@ -124,16 +124,6 @@ int32_t Evaluate(Engine& engine, size_t begin) {
 
 }  // namespace
 
-int32_t WrappingAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-int32_t WrappingSub(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-int32_t WrappingMul(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
 int32_t CheckedDiv(Engine& engine, int32_t a, int32_t b) {
   if (b == 0) ReportFatalError(engine, text_sjis::kTitleDivideByZero, text_sjis::kMsgDivideByZero);
   if (a == INT32_MIN && b == -1) {

@@ -5,15 +5,14 @@
 
 #include <cstdint>
 
+#include "base/chars.h"
+
 namespace mavelt {
 
 struct Engine;
 
-// Signed 32-bit arithmetic that wraps around. Division and remainder by zero, and the most
-// negative number divided by -1, are error boxes.
-int32_t WrappingAdd(int32_t a, int32_t b);
-int32_t WrappingSub(int32_t a, int32_t b);
-int32_t WrappingMul(int32_t a, int32_t b);
+// Division and remainder by zero, and the most negative number divided by -1, are error boxes.
+// The wrapping sum, difference and product are in base/chars.h.
 int32_t CheckedDiv(Engine& engine, int32_t a, int32_t b);
 int32_t CheckedMod(Engine& engine, int32_t a, int32_t b);
 

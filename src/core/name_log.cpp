@@ -1,5 +1,6 @@
 #include "core/name_log.h"
 
+#include "base/chars.h"
 #include "core/limits.h"
 #include "platform/encoding.h"
 
@@ -8,8 +9,7 @@ namespace mavelt {
 namespace {
 
 constexpr char Fold(char c) {
-  if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
-  return c == '/' ? '\\' : c;
+  return c == '/' ? '\\' : ToAsciiLower(c);
 }
 
 // Single-byte letters compare without regard to case and the slashes as one; the second byte

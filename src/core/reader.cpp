@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 
+#include "base/chars.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/interpreter_messages.h"
@@ -26,13 +27,6 @@ constexpr std::array<unsigned char, 256> kWordBytes = [] {
   table['_'] = '_';
   return table;
 }();
-
-int HexDigit(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 [[noreturn]] void StringTooLong(Engine& engine, std::string_view text) {
   ReportFatalError(engine, text_sjis::kTitleSyntax,
@@ -71,13 +65,13 @@ std::string_view ReadWord(Engine& engine) {
   const char* s = engine.interp.script.data();
   int32_t pos = engine.interp.position;
   while (IsBlank(static_cast<unsigned char>(s[pos]))) ++pos;
-  uint32_t hash = kWordHashSeed;
+  uint32_t hash = kFnvSeed;
   int n = 0;
   for (;;) {
     unsigned char c = kWordBytes[static_cast<unsigned char>(s[pos])];
     if (c == 0 || (n == 0 && IsDigit(c))) break;
     engine.word[n++] = static_cast<char>(c);
-    hash = WordHashStep(hash, c);
+    hash = FnvStep(hash, c);
     ++pos;
     if (n > kMaxWordLength) {
       engine.wordLength = n;
@@ -361,7 +355,7 @@ uint32_t ReadColor(Engine& engine) {
   }
   uint32_t value = 0;
   for (int i = 0; i < 6; ++i) {
-    int d = HexDigit(static_cast<unsigned char>(digits[i]));
+    int d = HexDigitValue(static_cast<unsigned char>(digits[i]));
     if (d < 0) {
       ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgBadColour);
     }

@@ -6,14 +6,11 @@
 #include <array>
 #include <cstdint>
 
+#include "base/chars.h"
 #include "core/engine.h"
 #include "core/reader.h"
 
 namespace mavelt {
-
-constexpr bool IsDigit(unsigned char c) {
-  return c >= '0' && c <= '9';
-}
 
 // The error boxes and the debug report, kept out of line.
 [[noreturn]] [[gnu::noinline]] void NumberTooLong(Engine& engine, const char* s, int32_t start,

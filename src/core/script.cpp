@@ -1,7 +1,6 @@
 #include "core/script.h"
 
-#include <cstdlib>
-
+#include "base/chars.h"
 #include "core/dispatcher.h"
 #include "core/engine.h"
 #include "core/error_box.h"
@@ -30,18 +29,6 @@ std::string NumberedName(const char* format, int k) {
   char name[16];
   std::snprintf(name, sizeof(name), format, k);
   return name;
-}
-
-uint32_t LabelHash(std::string_view name) {
-  uint32_t h = 2166136261u;
-  for (char c : name) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-  return h;
-}
-
-// Decimal conversion as the C library's: blanks, a sign, digits up to the first other byte.
-int32_t LeadingDecimal(const std::string& s, size_t offset) {
-  if (offset >= s.size()) return 0;
-  return static_cast<int32_t>(std::strtol(s.c_str() + offset, nullptr, 10));
 }
 
 }  // namespace
@@ -103,10 +90,10 @@ ScriptHeader ReadScriptHeader(const Script& script, int current_first_global) {
     h.screenWidth = 320, h.screenHeight = 240, h.modeMatched = true;
   }
   if (starts(";value")) {
-    h.firstGlobal = LeadingDecimal(b, 6);
+    h.firstGlobal = LeadingDecimal(std::string_view(b).substr(6));
     h.valueMatched = true;
   } else if (h.modeMatched && starts(",value", 8)) {
-    h.firstGlobal = LeadingDecimal(b, 14);
+    h.firstGlobal = LeadingDecimal(std::string_view(b).substr(14));
     h.valueMatched = true;
   }
   return h;
@@ -134,11 +121,10 @@ int32_t FindLabelIndex(const Script& script, std::string_view name) {
   // Lowered into a local buffer: a jump allocates nothing.
   char lower[kMaxWordLength];
   for (size_t i = 0; i < name.size(); ++i) {
-    char c = name[i];
-    lower[i] = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    lower[i] = ToAsciiLower(name[i]);
   }
   std::string_view key(lower, name.size());
-  return FindLoweredLabelIndex(script, key, LabelHash(key));
+  return FindLoweredLabelIndex(script, key, FnvHash(key));
 }
 
 int32_t FindLoweredLabelIndex(const Script& script, std::string_view name, uint32_t hash) {
@@ -187,7 +173,7 @@ void BuildLabelTable(Engine& engine) {
     }
     ++pos;
     std::string name(ReadWord(engine));
-    size_t i = LabelHash(name) & (kIndexSize - 1);
+    size_t i = FnvHash(name) & (kIndexSize - 1);
     for (; script.labelIndex[i] >= 0; i = (i + 1) & (kIndexSize - 1)) {
       if (script.labels[script.labelIndex[i]].name == name) {
         ReportFatalError(engine, text_sjis::kTitleError,

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/chars.h"
 #include "core/command_args.h"
 #include "core/command_tables.h"
 #include "core/engine.h"
@@ -19,20 +20,6 @@ using text_sjis::kTitleSyntax;
 
 constexpr unsigned char kFullWidthDigitLead = 0x82;
 constexpr unsigned char kFullWidthZeroTrail = 0x4F;
-
-// The number at the start of a text as the C library's atoi reads it: blanks, a sign, decimal
-// digits up to the first other byte, wrapping around in 32 bits.
-int32_t LeadingNumber(std::string_view text) {
-  size_t i = 0;
-  auto isSpace = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-  while (i < text.size() && isSpace(text[i])) ++i;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  uint32_t value = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
-    value = value * 10u + (text[i] - '0');
-  return static_cast<int32_t>(negative ? 0u - value : value);
-}
 
 void CmdItoa(Engine& engine) {
   int32_t variable =
@@ -63,7 +50,7 @@ void CmdAtoi(Engine& engine) {
   int32_t variable =
       ReadNumericVariable(engine, kTitleSyntax, text_sjis::kFmtFirstArgNumVar, "atoi");
   ReadComma(engine);
-  engine.vars.numeric[variable] = LeadingNumber(ReadStringExpression(engine));
+  engine.vars.numeric[variable] = LeadingDecimal(ReadStringExpression(engine));
 }
 
 void CmdLen(Engine& engine) {
@@ -123,7 +110,7 @@ void SplitInto(Engine& engine, const std::string& text, char delimiter) {
     if (kind == '$') {
       engine.vars.strings[variable] = field;
     } else {
-      engine.vars.numeric[variable] = LeadingNumber(field);
+      engine.vars.numeric[variable] = LeadingDecimal(field);
     }
     if (!ReadOptionalComma(engine)) return;
   }

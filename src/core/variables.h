@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/chars.h"
 #include "core/limits.h"
 
 namespace mavelt {
@@ -17,11 +18,7 @@ namespace mavelt {
 // Hash for string keys looked up by string_view without building a std::string.
 struct NameHash {
   using is_transparent = void;
-  size_t operator()(std::string_view s) const {
-    uint32_t h = 2166136261u;
-    for (char c : s) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
-    return h;
-  }
+  size_t operator()(std::string_view s) const { return FnvHash(s); }
 };
 template <typename Value>
 using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;

@@ -23,61 +23,10 @@ constexpr int32_t kBytesPerPixel = 3;
 #define MAVELT_ROW_KERNEL
 #endif
 
-// The row kernels work on byte runs with 16-bit arithmetic so that they vectorise; each is an
-// exact form of the table arithmetic (Mul255 of blend.h equals `mulTable` for every pair).
-inline uint8_t Mul8(uint16_t a, uint16_t b) {
-  return Mul255(a, b);
-}
-
-// d := M(s, a) + M(d, 255 - a)
-MAVELT_ROW_KERNEL void BlendRun(const uint8_t* __restrict s, uint8_t* __restrict d, size_t n,
-                                uint16_t a) {
-  const uint16_t ia = static_cast<uint16_t>(kOpaque - a);
-  for (size_t i = 0; i < n; ++i) d[i] = static_cast<uint8_t>(Mul8(s[i], a) + Mul8(d[i], ia));
-}
-
-// Where sel is 0xFF: d := M(s, a) + M(d, 255 - a); where it is 0, d stays.
-MAVELT_ROW_KERNEL void BlendRunSelect(const uint8_t* __restrict s, uint8_t* __restrict d,
-                                      const uint8_t* __restrict sel, size_t n, uint16_t a) {
-  const uint16_t ia = static_cast<uint16_t>(kOpaque - a);
-  for (size_t i = 0; i < n; ++i) {
-    uint8_t v = static_cast<uint8_t>(Mul8(s[i], a) + Mul8(d[i], ia));
-    d[i] = static_cast<uint8_t>((v & sel[i]) | (d[i] & ~sel[i]));
-  }
-}
-
 // Where sel is 0xFF: d := s; where it is 0, d stays.
 MAVELT_ROW_KERNEL void CopyRunSelect(const uint8_t* __restrict s, uint8_t* __restrict d,
                                      const uint8_t* __restrict sel, size_t n) {
   for (size_t i = 0; i < n; ++i) d[i] = static_cast<uint8_t>((s[i] & sel[i]) | (d[i] & ~sel[i]));
-}
-
-// d := M(s, w) + M(d, 255 - w) with a weight per byte.
-MAVELT_ROW_KERNEL void BlendRunWeights(const uint8_t* __restrict s, uint8_t* __restrict d,
-                                       const uint8_t* __restrict w, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    d[i] =
-        static_cast<uint8_t>(Mul8(s[i], w[i]) + Mul8(d[i], static_cast<uint16_t>(kOpaque - w[i])));
-  }
-}
-
-// d := M(s, 255 - m) + M(d, m) with the mask byte m beside each colour byte: the blend of an
-// alpha picture whose mask is grey, without spreading the mask first.
-MAVELT_ROW_KERNEL void MaskRunOpaque(const uint8_t* __restrict s, uint8_t* __restrict d,
-                                     const uint8_t* __restrict m, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    d[i] =
-        static_cast<uint8_t>(Mul8(s[i], static_cast<uint16_t>(kOpaque - m[i])) + Mul8(d[i], m[i]));
-  }
-}
-
-// The same with the picture's alpha: a' = M(255 - m, a), d := M(s, a') + M(d, 255 - a').
-MAVELT_ROW_KERNEL void MaskRunAlpha(const uint8_t* __restrict s, uint8_t* __restrict d,
-                                    const uint8_t* __restrict m, size_t n, uint16_t a) {
-  for (size_t i = 0; i < n; ++i) {
-    uint16_t w = Mul8(static_cast<uint16_t>(kOpaque - m[i]), a);
-    d[i] = static_cast<uint8_t>(Mul8(s[i], w) + Mul8(d[i], static_cast<uint16_t>(kOpaque - w)));
-  }
 }
 
 constexpr size_t kPatternBytes = 768;  // a multiple of 3 and of the vector widths
@@ -128,7 +77,7 @@ bool AllMasksGrey(const Surface& src) {
 MAVELT_ROW_KERNEL void PremultipliedRun(const uint8_t* __restrict s, uint8_t* __restrict d,
                                         const uint8_t* __restrict m, size_t n, uint16_t a) {
   for (size_t i = 0; i < n; ++i) {
-    uint16_t v = static_cast<uint16_t>(Mul8(d[i], m[i]) + Mul8(a, s[i]));
+    uint16_t v = static_cast<uint16_t>(Mul255(d[i], m[i]) + Mul255(a, s[i]));
     d[i] = static_cast<uint8_t>(v > kOpaque ? kOpaque : v);
   }
 }
@@ -148,7 +97,7 @@ void KeySelect24(const uint8_t* __restrict s, uint8_t* __restrict sel, int32_t n
 // so that every byte has its weight beside it.
 MAVELT_ROW_KERNEL void MultiplyBytes(uint8_t* __restrict p, const uint8_t* __restrict pattern,
                                      size_t n) {
-  for (size_t i = 0; i < n; ++i) p[i] = Mul8(p[i], pattern[i]);
+  for (size_t i = 0; i < n; ++i) p[i] = Mul255(p[i], pattern[i]);
 }
 
 struct Key {
@@ -271,7 +220,7 @@ void BltCell(Surface& src, Surface& dst, const Rect* clip, int32_t x, int32_t y,
       } else {
         // a' = M(255 - m, a); with a = 255 this is 255 - m, the plain mask blend.
         for (int32_t i = 0; i < n; ++i) {
-          uint8_t wgt = Mul8(static_cast<uint16_t>(kOpaque - m[3 * i]), a);
+          uint8_t wgt = Mul255(static_cast<uint16_t>(kOpaque - m[3 * i]), a);
           aux[3 * i] = aux[3 * i + 1] = aux[3 * i + 2] = wgt;
         }
         BlendRunWeights(s, d, aux.data(), bytes);

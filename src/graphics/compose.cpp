@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "base/chars.h"
 #include "core/engine.h"
 #include "graphics/blend.h"
 #include "graphics/blt.h"
@@ -32,11 +33,8 @@ bool IsLayerPluginTag(const std::string& tag) {
 
 // The slot number after `*` (decimal digits; none reads as 0).
 int32_t LayerSlot(const std::string& tag) {
-  int64_t n = 0;
-  for (size_t i = 1; i < tag.size() && tag[i] >= '0' && tag[i] <= '9'; ++i) {
-    n = std::min<int64_t>(n * 10 + (tag[i] - '0'), std::numeric_limits<int32_t>::max());
-  }
-  return static_cast<int32_t>(n);
+  size_t at = 1;
+  return ReadDecimalDigits(tag, at, Overflow::Saturate);
 }
 
 bool Drawable(const Surface& s) {

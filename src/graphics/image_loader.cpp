@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "base/chars.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
@@ -12,10 +13,10 @@
 #include "graphics/bmp.h"
 #include "graphics/jpeg_decoder.h"
 #include "graphics/png_decoder.h"
+#include "graphics/spb_surface.h"
 #include "plugins/plugin_loader.h"
 #include "storage/archive.h"
 #include "storage/lzss.h"
-#include "storage/spb.h"
 
 namespace mavelt {
 
@@ -92,22 +93,47 @@ bool CallPicturePlugin(Engine& engine, std::string_view dll, int32_t flags, cons
   return ok;
 }
 
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
-
 // The text after the last `.`, lower case; empty without a dot.
 std::string ExtensionOf(std::string_view name) {
   size_t dot = name.rfind('.');
   return dot == std::string_view::npos ? std::string() : LowerAscii(name.substr(dot + 1));
 }
 
-bool IsJpegExtension(const std::string& ext) {
-  return ext == "jpg" || ext == "jpeg";
+bool DecodePngFor(const uint8_t* data, size_t size, Surface& out) {
+  return DecodePng(data, size, out.transMode == kTransAlpha, out.cellCount, out);
+}
+bool DecodeJpegAny(const uint8_t* data, size_t size, Surface& out) {
+  return DecodeJpeg(data, size, out);
+}
+
+// How a built-in format is read from the engine's archives.
+enum class ArchiveRoute {
+  StoredJpeg,      // stored plain, decoded from memory or a temporary copy
+  CompressedBmp,   // LZSS or SPB only: a plain BMP entry is refused
+  StoredPng,       // the stored bytes; a temporary copy when they do not decode
+  LikeOtherNames,  // through a decoder plug-in, as any unknown extension
+};
+
+// The built-in decoders, by extension (lower case). A decoder leaves the surface untouched
+// when it fails; only a JPEG failure is an error box of its own.
+struct BuiltinDecoder {
+  std::string_view extension;
+  bool (*decode)(const uint8_t* data, size_t size, Surface& out);
+  ArchiveRoute archive;
+};
+constexpr BuiltinDecoder kBuiltinDecoders[] = {
+    {"bmp", DecodeBmp, ArchiveRoute::CompressedBmp},
+    {"jpg", DecodeJpegAny, ArchiveRoute::StoredJpeg},
+    {"jpeg", DecodeJpegAny, ArchiveRoute::StoredJpeg},
+    {"png", DecodePngFor, ArchiveRoute::StoredPng},
+    {"spb", DecodeSpb, ArchiveRoute::LikeOtherNames},
+};
+
+const BuiltinDecoder* BuiltinDecoderFor(std::string_view ext) {
+  for (const BuiltinDecoder& d : kBuiltinDecoders) {
+    if (d.extension == ext) return &d;
+  }
+  return nullptr;
 }
 
 // The DLL of the first `spi` registration for ext, or none.
@@ -142,6 +168,7 @@ class PictureLoad {
         tag_(tag),
         name_(tag.fileName),
         ext_(ExtensionOf(tag.fileName)),
+        decoder_(BuiltinDecoderFor(ext_)),
         silent_(engine.settings.jpegmode != 0 || engine.settings.noloaderror != 0) {}
 
   void Run() {
@@ -161,11 +188,12 @@ class PictureLoad {
     if (loose) return DecodeLoose(*loose);
     if (engine_.storage.archiveMode) {
       std::optional<ArchiveLocation> entry = LocateArchiveEntry(engine_, name_);
-      if (IsJpegExtension(ext_) || ext_ == "bmp") {
+      const ArchiveRoute route = decoder_ ? decoder_->archive : ArchiveRoute::LikeOtherNames;
+      if (route == ArchiveRoute::StoredJpeg || route == ArchiveRoute::CompressedBmp) {
         if (!entry) return NotFound(text_sjis::kTitleError, text_sjis::kFmtNotInArchive);
-        return IsJpegExtension(ext_) ? ArchiveJpeg(*entry) : ArchiveBmp(*entry);
+        return route == ArchiveRoute::StoredJpeg ? ArchiveJpeg(*entry) : ArchiveBmp(*entry);
       }
-      if (entry && ext_ == "png") {
+      if (entry && route == ArchiveRoute::StoredPng) {
         if (ArchivePng(*entry)) return;
       } else if (entry) {
         std::optional<std::string> dll = DecoderPluginFor(engine_, ext_);
@@ -198,31 +226,15 @@ class PictureLoad {
 
   // A file of the host file system, decoded by its extension.
   void DecodeLoose(const std::string& hostPath) {
-    const bool known = IsJpegExtension(ext_) || ext_ == "png" || ext_ == "bmp" || ext_ == "spb";
-    if (!known) {
+    if (!decoder_) {
       std::optional<std::string> dll = DecoderPluginFor(engine_, ext_);
       if (!dll) return NoDecoder();
       CallPicturePlugin(engine_, *dll, kPluginSourceFile, hostPath.c_str(), 0, surface_);
       return;
     }
     std::optional<std::vector<uint8_t>> bytes = ReadHostFile(hostPath);
-    if (IsJpegExtension(ext_)) {
-      if (!bytes || !DecodeJpeg(bytes->data(), bytes->size(), surface_)) JpegFault();
-      return;
-    }
-    if (!bytes) return;
-    if (ext_ == "png") {
-      DecodePngBytes(*bytes);
-    } else if (ext_ == "bmp") {
-      DecodeBmp(bytes->data(), bytes->size(), surface_);
-    } else {
-      DecodeSpb(bytes->data(), bytes->size(), surface_);
-    }
-  }
-
-  bool DecodePngBytes(const std::vector<uint8_t>& bytes) {
-    return DecodePng(bytes.data(), bytes.size(), surface_.transMode == kTransAlpha,
-                     surface_.cellCount, surface_);
+    const bool decoded = bytes && decoder_->decode(bytes->data(), bytes->size(), surface_);
+    if (!decoded && decoder_->archive == ArchiveRoute::StoredJpeg) JpegFault();
   }
 
   [[noreturn]] void JpegFault() {
@@ -265,7 +277,8 @@ class PictureLoad {
   // PNG is built in: decoded from the entry's stored bytes like a plug-in picture.
   bool ArchivePng(const ArchiveLocation& entry) {
     std::vector<uint8_t> bytes;
-    return ReadArchiveEntry(engine_, entry, bytes) && DecodePngBytes(bytes);
+    return ReadArchiveEntry(engine_, entry, bytes) &&
+           DecodePngFor(bytes.data(), bytes.size(), surface_);
   }
 
   // The `m` option: picture on the left, the mask file's top-left part on the right.
@@ -345,6 +358,7 @@ class PictureLoad {
   const ImageTag& tag_;
   const std::string& name_;
   const std::string ext_;
+  const BuiltinDecoder* const decoder_;  // null: a decoder plug-in or none
   const bool silent_;
   TempCopy temp_;
 };

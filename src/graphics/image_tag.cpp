@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "base/chars.h"
 #include "core/messages.h"
 #include "graphics/surface.h"
 
@@ -29,17 +30,7 @@ class TagCursor {
   // A decimal number with an optional sign, like atoi: no digits reads as 0. Wraps around.
   int32_t Number() {
     SkipBlanks();
-    bool negative = false;
-    if (Peek() == '+' || Peek() == '-') {
-      negative = Peek() == '-';
-      Advance();
-    }
-    uint32_t value = 0;
-    while (Peek() >= '0' && Peek() <= '9') {
-      value = value * 10u + static_cast<uint32_t>(Peek() - '0');
-      Advance();
-    }
-    return static_cast<int32_t>(negative ? 0u - value : value);
+    return ReadSignedDecimal(tag_, pos_, Overflow::Wrap);
   }
   // Skips characters up to c and past it; false when the end comes first.
   bool SkipPast(char c) {
@@ -54,36 +45,21 @@ class TagCursor {
   }
   // Exactly six hexadecimal digits as 0xRRGGBB.
   bool HexColor(uint32_t& out) {
-    uint32_t value = 0;
-    for (int i = 0; i < kKeyHexDigits; ++i) {
-      int digit = HexDigit(Peek());
-      if (digit < 0) return false;
-      value = value << 4 | static_cast<uint32_t>(digit);
-      Advance();
-    }
-    out = value;
+    if (!ReadHexDigits(Rest(), kKeyHexDigits, out)) return false;
+    pos_ += kKeyHexDigits;
     return true;
   }
   // Case-insensitive match of an ASCII word at the cursor; consumed when it matches.
   bool Word(std::string_view word) {
     if (tag_.size() - pos_ < word.size() || AtEnd()) return false;
     for (size_t i = 0; i < word.size(); ++i) {
-      char c = tag_[pos_ + i];
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-      if (c != word[i]) return false;
+      if (ToAsciiLower(tag_[pos_ + i]) != word[i]) return false;
     }
     pos_ += word.size();
     return true;
   }
 
  private:
-  static int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-  }
-
   std::string_view tag_;
   size_t pos_ = 0;
 };

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "base/chars.h"
 #include "core/command_args.h"
 #include "core/dispatcher.h"
 #include "core/engine.h"
@@ -34,10 +35,6 @@ constexpr int32_t kTextWindowPicture = -1;
 constexpr size_t kMaxHumanOrder = 255;
 constexpr int32_t kByteMax = 255;
 
-int32_t WrappingAdd(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
-
 // `,` and a number.
 int32_t CommaNumber(Engine& engine) {
   ReadComma(engine);
@@ -56,21 +53,12 @@ unsigned char ReadLetter(Engine& engine) {
   return c;
 }
 
-int HexValue(unsigned char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // The six hexadecimal digits after the `#` of a string.
 uint32_t ColourOfString(Engine& engine, const std::string& text) {
   uint32_t value = 0;
-  for (size_t i = 1; i < kColourLiteralLength; ++i) {
-    const int d = i < text.size() ? HexValue(static_cast<unsigned char>(text[i])) : -1;
-    if (d < 0) ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgBadColour);
-    value = value << 4 | static_cast<uint32_t>(d);
-  }
+  if (text.empty() ||
+      !ReadHexDigits(std::string_view(text).substr(1), kColourLiteralLength - 1, value))
+    ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgBadColour);
   return value;
 }
 
@@ -81,9 +69,9 @@ std::optional<uint32_t> ReadColourWord(Engine& engine) {
   const char* s = in.script.data();
   int32_t end = in.position;
   std::string word;
-  while (std::isalpha(static_cast<unsigned char>(s[end])) || s[end] == '_' ||
-         (end > in.position && std::isdigit(static_cast<unsigned char>(s[end])))) {
-    word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(s[end]))));
+  while (IsAsciiLetter(static_cast<unsigned char>(s[end])) || s[end] == '_' ||
+         (end > in.position && IsDigit(static_cast<unsigned char>(s[end])))) {
+    word.push_back(ToAsciiLower(s[end]));
     ++end;
   }
   std::optional<uint32_t> colour;

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "base/chars.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/interpreter_messages.h"
@@ -25,7 +26,7 @@ class SpriteStringRunner {
 
   void Run() {
     for (SkipBlanks(); at_ < program_.size(); SkipBlanks()) {
-      const char command = static_cast<char>(std::toupper(static_cast<unsigned char>(Next())));
+      const char command = ToAsciiUpper(static_cast<char>(Next()));
       switch (command) {
         case 'C':
           Hide();
@@ -72,15 +73,12 @@ class SpriteStringRunner {
   // Decimal digits; none reads as 0. The value saturates at the int32 range.
   int32_t Number() {
     const size_t start = at_;
-    int64_t value = 0;
-    while (std::isdigit(Peek())) {
-      value = std::min<int64_t>(value * 10 + (Next() - '0'), INT32_MAX);
-    }
+    const int32_t value = ReadDecimalDigits(program_, at_, Overflow::Saturate);
     if (at_ - start > kMaxDigits) {
       ReportFatalError(engine_, text_sjis::kTitleSyntax,
                        FormatText(text_sjis::kFmtNumberTooLong, {program_}));
     }
-    return static_cast<int32_t>(value);
+    return value;
   }
 
   void Hide() {

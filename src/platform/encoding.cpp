@@ -46,18 +46,6 @@ std::string SjisToUtf8(std::string_view sjis) {
   return Convert(sjis, "UTF-8", "CP932", "\xEF\xBF\xBD");
 }
 
-std::string LowerSjisLetters(std::string text) {
-  for (size_t i = 0; i < text.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    if (IsSjisLead(c) && i + 1 < text.size()) {
-      ++i;
-    } else if (c >= 'A' && c <= 'Z') {
-      text[i] = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return text;
-}
-
 std::string Utf8ToSjis(std::string_view utf8) {
   return Convert(utf8, "CP932", "UTF-8", "?");
 }

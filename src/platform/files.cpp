@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "base/chars.h"
 #include "platform/encoding.h"
 
 namespace mavelt {
@@ -95,8 +96,8 @@ std::string Files::FoldName(std::string_view utf8) {
   std::string out(utf8);
   for (size_t i = 0; i < out.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(out[i]);
-    if (c >= 'A' && c <= 'Z') {
-      out[i] = static_cast<char>(c - 'A' + 'a');
+    if (IsAsciiUpper(c)) {
+      out[i] = ToAsciiLower(out[i]);
     } else if (c == kUtf8FullWidthLead && i + 2 < out.size() &&
                static_cast<unsigned char>(out[i + 1]) == kFullWidthUpperSecond) {
       unsigned char third = static_cast<unsigned char>(out[i + 2]);

@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include "base/chars.h"
 #include "core/engine.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -15,35 +16,14 @@ constexpr std::string_view kSharedObjectSuffix = ".so";
 constexpr std::string_view kLibraryPrefix = "lib";
 
 bool EndsWithDll(std::string_view name) {
-  if (name.size() < kDllSuffix.size()) return false;
-  std::string_view tail = name.substr(name.size() - kDllSuffix.size());
-  for (size_t i = 0; i < tail.size(); ++i) {
-    char c = tail[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != kDllSuffix[i]) return false;
-  }
-  return true;
-}
-
-// Position after the last separator, Shift-JIS aware (a trail byte 0x5C is no separator).
-size_t BaseNameStart(std::string_view name) {
-  size_t start = 0;
-  for (size_t i = 0; i < name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    if (IsSjisLead(c) && i + 1 < name.size()) {
-      ++i;
-    } else if (c == '\\' || c == '/') {
-      start = i + 1;
-    }
-  }
-  return start;
+  return EndsWithNoCase(name, kDllSuffix);
 }
 
 }  // namespace
 
 std::vector<std::string> PluginCandidates(Files& files, std::string_view dll_name) {
   std::string_view folder;
-  std::string_view base = dll_name.substr(BaseNameStart(dll_name));
+  std::string_view base = dll_name.substr(SjisBaseNameStart(dll_name));
   bool absolute = !dll_name.empty() && (dll_name[0] == '\\' || dll_name[0] == '/' ||
                                         (dll_name.size() > 1 && dll_name[1] == ':'));
   if (!absolute) folder = dll_name.substr(0, dll_name.size() - base.size());

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "base/chars.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
@@ -341,22 +342,13 @@ std::string NormaliseArchiveName(std::string_view name) {
   std::string out(name);
   for (char& c : out) {
     if (c == '/') c = '\\';
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    c = ToAsciiLower(c);
   }
   return out;
 }
 
 std::string_view ArchiveBaseName(std::string_view name) {
-  size_t start = 0;
-  for (size_t i = 0; i < name.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(name[i]);
-    if (IsSjisLead(c) && i + 1 < name.size()) {
-      ++i;
-    } else if (c == '\\' || c == '/') {
-      start = i + 1;
-    }
-  }
-  return name.substr(start);
+  return name.substr(SjisBaseNameStart(name));
 }
 
 bool IsSafeResourceName(std::string_view name) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/chars.h"
 #include "core/engine.h"
 #include "core/limits.h"
 #include "core/messages.h"
@@ -76,7 +77,7 @@ std::string LogForm(std::string_view name) {
       ++i;
       continue;
     }
-    if (c >= 'a' && c <= 'z') out[i] = static_cast<char>(c - 'a' + 'A');
+    out[i] = ToAsciiUpper(out[i]);
     if (c == '/') out[i] = '\\';
   }
   if (out.size() > kMaxLogEntry) out.resize(kMaxLogEntry);
@@ -109,7 +110,7 @@ void LoadLog(const std::string& path, std::vector<std::string>& log) {
   long count = 0;
   std::string head;
   while (p < data->size() && (*data)[p] != '\n') head += static_cast<char>((*data)[p++]);
-  count = std::strtol(head.c_str(), nullptr, 10);
+  count = LeadingDecimal(head, Overflow::Saturate);
   if (p < data->size()) ++p;
   for (long i = 0; i < count; ++i) {
     if (p >= data->size() || (*data)[p] != '"') break;

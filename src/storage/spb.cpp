@@ -12,6 +12,7 @@ constexpr int kCodeBits = 3;
 constexpr int kGroupSize = 4;
 constexpr int kChannels = 3;
 constexpr int kBytesPerPixel = 3;
+constexpr int kRowAlign = 4;
 constexpr uint32_t kCodeRepeat = 0;  // b = 0: the group repeats prev
 constexpr uint32_t kCodeRaw = 6;     // b = 8: raw values
 constexpr uint32_t kCodeSmall = 7;   // one more bit: b = 1 or 2
@@ -63,19 +64,24 @@ int WidthForDeltas(const int32_t* deltas) {
 
 }  // namespace
 
-bool DecodeSpb(const uint8_t* data, size_t size, Surface& out) {
+bool DecodeSpb(const uint8_t* data, size_t size, BgrPicture& out) {
   BitReader in(data, size);
   int32_t width = static_cast<int32_t>(in.ReadOrOnes(kSizeBits));
   int32_t height = static_cast<int32_t>(in.ReadOrOnes(kSizeBits));
   if (width == 0 || height == 0) return false;
   if (int64_t{width} * height > kMaxSpbPixels) return false;
-  out.Create(width, height, 24);
+  out.width = width;
+  out.height = height;
+  out.stride = static_cast<int32_t>((int64_t{width} * kBytesPerPixel + kRowAlign - 1) / kRowAlign *
+                                    kRowAlign);
+  out.pixels.assign(static_cast<size_t>(out.stride) * static_cast<size_t>(height), 0);
   uint8_t* pixels = out.pixels.data();
   const size_t stride = static_cast<size_t>(out.stride);
+  const size_t topRow = static_cast<size_t>(height - 1) * stride;
   for (int c = 0; c < kChannels; ++c) {
     // prev is kept unclamped; unsigned arithmetic wraps without changing its low 8 bits.
     uint32_t prev = in.ReadOrOnes(kRawBits);
-    out.At(0, 0)[c] = static_cast<uint8_t>(prev);
+    pixels[topRow + static_cast<size_t>(c)] = static_cast<uint8_t>(prev);
     Walk walk;
     while (walk.y < height) {
       int b = WidthOfCode(in);
@@ -100,10 +106,15 @@ bool DecodeSpb(const uint8_t* data, size_t size, Surface& out) {
   return true;
 }
 
-std::vector<uint8_t> EncodeSpb(const Surface& picture) {
-  if (picture.bitsPerPixel != 24 || picture.width <= 0 || picture.height <= 0) return {};
+std::vector<uint8_t> EncodeSpb(const BgrPicture& picture) {
+  if (picture.width <= 0 || picture.height <= 0) return {};
   if (static_cast<uint32_t>(picture.width) > kMaxDimension ||
       static_cast<uint32_t>(picture.height) > kMaxDimension) {
+    return {};
+  }
+  if (int64_t{picture.stride} < int64_t{picture.width} * kBytesPerPixel ||
+      static_cast<uint64_t>(picture.pixels.size()) <
+          static_cast<uint64_t>(picture.stride) * static_cast<uint64_t>(picture.height)) {
     return {};
   }
   const int32_t width = picture.width;

@@ -9,21 +9,28 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/surface.h"
-
 namespace mavelt {
+
+// A 24-bit picture as plain bytes: rows bottom-up, each padded to a multiple of 4 bytes, pixels
+// blue-green-red (the layout of a 24-bit bitmap, which a surface takes as it is).
+struct BgrPicture {
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t stride = 0;  // bytes a row
+  std::vector<uint8_t> pixels;
+};
 
 // Largest picture the decoder makes; a stream carries no length, so a few bytes could otherwise
 // ask for gigabytes.
 constexpr int64_t kMaxSpbPixels = int64_t{1} << 24;
 
-// Decodes a stream into a width x height 24-bit surface. Missing bytes at the end read as all
-// one bits. False (out untouched) for a zero width or height or a picture larger than
-// kMaxSpbPixels.
-bool DecodeSpb(const uint8_t* data, size_t size, Surface& out);
+// Decodes a stream into a width x height picture. Missing bytes at the end read as all one
+// bits. False (out untouched) for a zero width or height or a picture larger than
+// kMaxSpbPixels. (graphics/spb_surface.h decodes into a surface.)
+bool DecodeSpb(const uint8_t* data, size_t size, BgrPicture& out);
 
-// Encodes a 24-bit surface so that DecodeSpb gives it back exactly; empty for pictures that are
-// not 24-bit, empty, or wider or higher than 65535 pixels.
-std::vector<uint8_t> EncodeSpb(const Surface& picture);
+// Encodes a picture so that DecodeSpb gives it back exactly; empty for an empty picture, one
+// wider or higher than 65535 pixels, or one whose rows do not fit its stride and bytes.
+std::vector<uint8_t> EncodeSpb(const BgrPicture& picture);
 
 }  // namespace mavelt

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "base/chars.h"
 #include "core/command_args.h"
 #include "core/engine.h"
 #include "core/error_box.h"
@@ -72,9 +73,7 @@ void CmdGettag(Engine& engine) {
       engine.vars.strings[v] = partsLeft ? NextPart(buf, p) : std::string();
     } else if (c == '%') {
       int32_t v = ReadNumericVariable(engine, text_sjis::kTitleError, kMsgBadGettag);
-      StoreLimited(
-          engine, v,
-          partsLeft ? static_cast<int32_t>(std::strtol(NextPart(buf, p).c_str(), nullptr, 10)) : 0);
+      StoreLimited(engine, v, partsLeft ? LeadingDecimal(NextPart(buf, p)) : 0);
     } else {
       ReportFatalError(engine, text_sjis::kTitleError, kMsgBadGettag);
     }

@@ -8,14 +8,15 @@
 #include <fstream>
 #include <random>
 
+#include "authoring/tka_writer.h"
 #include "core/engine.h"
+#include "graphics/spb_surface.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "storage/archive.h"
 #include "storage/lzss.h"
 #include "storage/spb.h"
 #include "storage/storage.h"
-#include "storage/tka_writer.h"
 
 namespace mavelt {
 namespace {

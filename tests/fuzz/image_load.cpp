@@ -11,14 +11,15 @@
 #include <vector>
 
 #include "../unit/image_test_pictures.h"
+#include "authoring/tka_writer.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "graphics/bmp.h"
 #include "graphics/image_loader.h"
+#include "graphics/spb_surface.h"
 #include "platform/headless/headless_platform.h"
 #include "storage/lzss.h"
 #include "storage/spb.h"
-#include "storage/tka_writer.h"
 
 namespace {
 

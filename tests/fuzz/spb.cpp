@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "graphics/spb_surface.h"
 #include "storage/spb.h"
 
 namespace {

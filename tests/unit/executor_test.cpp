@@ -1,11 +1,15 @@
 // The executor, the loader, the dispatcher and the error box, run on small games.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "core/script.h"
 #include "core/startup.h"
+#include "registry/command_tables.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -83,9 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"WrappedVariableNumber", "*define\ngame\n*start\nmov %0,%2222222222\n",
                     "エラー", "変数番号-2072745074は範囲外です（0～4095）。"},
         FailureCase{"WrappedTargetNumber", "*define\ngame\n*start\nmov %2222222222,1\n", "エラー",
-                    "変数番号-2072745074は範囲外です（0～4095）。"},
-        FailureCase{"NotYetBuilt", "*define\ngame\n*start\nbtnwait %0\n", "命令エラー",
-                    "命令\"btnwait\"はまだ実装されていません。"}),
+                    "変数番号-2072745074は範囲外です（0～4095）。"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 TEST(Executor, WordOf255CharactersIsTooLong) {
@@ -142,12 +144,42 @@ TEST(Executor, DisplayTextWithNumbersInFullWidth) {
 }
 
 TEST(Executor, VoiceShortcutInGamePhaseOnly) {
+  // versionstr is definition-only: in the game phase it is the voice shortcut v + "ersionstr",
+  // in the definition block an unknown word.
   TestGame g;
-  // versionstr is definition-only: in the game phase it is the voice shortcut v + "ersionstr".
-  g.Script("", "versionstr\n");
+  g.Script("", "versionstr\nend\n");
+  g.Run();
+  EXPECT_NE(g.errorMessage(), "不正な命令\"versionstr\"です。");
+  g.Script("vfoo\n", "end\n");
   EXPECT_EQ(g.Run(), 1);
-  EXPECT_EQ(g.errorTitle(), "ロードエラー");
-  EXPECT_EQ(g.errorMessage(), "ファイルvoice\\ersionstr.wavを開けません。");
+  EXPECT_EQ(g.errorMessage(), "不正な命令\"vfoo\"です。");
+}
+
+void NoOp(Engine&) {}
+
+TEST(Dispatcher, EveryTableRowNamesAWordOfTheVocabulary) {
+  EXPECT_THAT(CommandDispatcher(AllCommandTables()).UnknownHandlerWords(), ::testing::IsEmpty());
+  const CommandEntry stray[] = {{"end", NoOp}, {"nosuchword", NoOp}};
+  const CommandTable tables[] = {stray};
+  EXPECT_THAT(CommandDispatcher(tables).UnknownHandlerWords(),
+              ::testing::ElementsAre("nosuchword"));
+}
+
+// A word of the vocabulary that no table handles answers "not available yet": here `wait`, with
+// every table but the one that handles it.
+TEST(Dispatcher, WordWithoutHandlerIsNotAvailableYet) {
+  std::vector<CommandTable> tables;
+  for (CommandTable table : AllCommandTables()) {
+    bool handlesWait = false;
+    for (const CommandEntry& e : table) handlesWait |= std::string_view(e.word) == "wait";
+    if (!handlesWait) tables.push_back(table);
+  }
+  TestGame g;
+  g.UseCommandTables(tables);
+  g.Script("", "wait 1\nend\n");
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.errorTitle(), "命令エラー");
+  EXPECT_EQ(g.errorMessage(), "命令\"wait\"はまだ実装されていません。");
 }
 
 TEST(Executor, DefineresetReadsTheScriptAgain) {

@@ -31,6 +31,42 @@ TEST(GraphicsBlend, TableIsFloorAndFastFormMatchesEveryPair) {
   }
 }
 
+// The fade kernels that effects use, against the table, on runs long enough for the vector
+// paths and with a tail (every byte pair occurs across the levels).
+TEST(GraphicsBlend, FadeKernelsMatchTheTable) {
+  constexpr size_t kPixels = 67;
+  constexpr size_t kBytes = 3 * kPixels;
+  std::vector<uint8_t> newer(kBytes), older(kBytes), weights(kPixels);
+  for (size_t i = 0; i < kBytes; ++i) {
+    newer[i] = static_cast<uint8_t>(i * 37 + 11);
+    older[i] = static_cast<uint8_t>(255 - i * 53);
+  }
+  for (size_t p = 0; p < kPixels; ++p) weights[p] = static_cast<uint8_t>(p * 97);
+  weights[0] = 0;
+  weights[1] = 255;
+  for (int a : {0, 1, 128, 254, 255}) {
+    std::vector<uint8_t> out(kBytes, 7);
+    CrossFadeRun(newer.data(), older.data(), out.data(), kBytes, static_cast<uint16_t>(a));
+    for (size_t i = 0; i < kBytes; ++i) {
+      ASSERT_EQ(out[i], M(newer[i], a) + M(older[i], 255 - a)) << a << " " << i;
+    }
+    for (size_t first : {0u, 1u}) {
+      std::vector<uint8_t> alt(kBytes, 7);
+      CrossFadeAlternateBytes(newer.data(), older.data(), alt.data(), kBytes,
+                              static_cast<uint16_t>(a), first);
+      for (size_t i = 0; i < kBytes; ++i) {
+        ASSERT_EQ(alt[i], i % 2 == first ? out[i] : 7) << a << " " << first << " " << i;
+      }
+    }
+  }
+  std::vector<uint8_t> out(kBytes);
+  FadeRunPixelWeights(newer.data(), older.data(), out.data(), weights.data(), kPixels);
+  for (size_t i = 0; i < kBytes; ++i) {
+    const int w = weights[i / 3];
+    ASSERT_EQ(out[i], M(newer[i], w) + M(older[i], 255 - w)) << i;
+  }
+}
+
 // An alpha picture of one pixel: colour on the left, mask on the right.
 // Only the mask's blue byte counts: a mask that is not grey tells where the others are used.
 Surface MaskPicture(Bgr colour, uint8_t mask, bool grey) {

@@ -56,7 +56,9 @@ inline Surface Indexed(int32_t w, int32_t h, std::initializer_list<uint8_t> indi
 class GraphicsEngine {
  public:
   GraphicsEngine(int32_t w, int32_t h)
-      : files_("/nonexistent-game-folder"), host_(files_, {}), engine_(host_.platform()) {
+      : files_("/nonexistent-game-folder"),
+        host_(files_, {}),
+        engine_(host_.platform()) {
     engine_.window.screenWidth = w;
     engine_.window.screenHeight = h;
     GraphicsEngineStart(engine_);

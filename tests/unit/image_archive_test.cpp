@@ -5,13 +5,14 @@
 
 #include <cstring>
 
+#include "authoring/tka_writer.h"
 #include "core/error_box.h"
 #include "graphics/bmp.h"
 #include "graphics/image_loader.h"
+#include "graphics/spb_surface.h"
 #include "image_test_pictures.h"
 #include "storage/lzss.h"
 #include "storage/spb.h"
-#include "storage/tka_writer.h"
 #include "test_game.h"
 
 namespace mavelt::test {

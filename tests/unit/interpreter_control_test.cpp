@@ -211,7 +211,6 @@ TEST(InterpreterControl, Errors) {
        "コンマが必要なところにコンマが有りません。"},
       {"defsub f\n", "f 1\nend\n", "ラベルエラー", "ラベル*fは存在しません"},
       {"", "getparam %0\n", "スタックエラー", "getparamの呼び出し元がありません。"},
-      {"", "testfunc\n", "0 0", "0 0"},
   };
   for (const ErrorCase& c : cases) ExpectErrorBox(c);
 }

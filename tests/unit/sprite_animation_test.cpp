@@ -173,5 +173,21 @@ TEST(SpriteAnimation, ClickWaitAnimatesAndStillEndsIdle) {
   EXPECT_EQ(s.Screen(0, 0), 0x00FF00u);  // cell 1 was shown while the wait ran
 }
 
+// testfunc reports sprite 1's animation start (the time its tag was read) and current cell.
+TEST(SpriteAnimation, TestfuncShowsSpriteOnesStartAndCell) {
+  SpriteGame s;
+  s.Cells("cells.png", 4, 4, {kRed, kGreen, kBlue});
+  int starts[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    s.Run("", "wait " + std::to_string(250 + 100 * i) +
+                  "\nlsp 1,\":c/3,0,3;cells.png\",0,0\ncell 1,2\nwait 40\ntestfunc\n");
+    const std::string title = s.game.errorTitle();
+    ASSERT_EQ(title, s.game.errorMessage());
+    starts[i] = std::stoi(title);
+    EXPECT_EQ(title, std::to_string(starts[i]) + " 2");
+  }
+  EXPECT_EQ(starts[1] - starts[0], 100);
+}
+
 }  // namespace
 }  // namespace mavelt::test

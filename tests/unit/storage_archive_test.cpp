@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "authoring/tka_writer.h"
 #include "core/error_box.h"
 #include "platform/files.h"
 #include "storage/archive.h"
 #include "storage/lzss.h"
 #include "storage/storage.h"
-#include "storage/tka_writer.h"
 #include "test_game.h"
 
 namespace mavelt::test {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/spb_surface.h"
 #include "storage/lzss.h"
 #include "storage/spb.h"
 

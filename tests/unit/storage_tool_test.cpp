@@ -6,10 +6,11 @@
 #include <fstream>
 #include <random>
 
+#include "authoring/archive_tool.h"
 #include "graphics/bmp.h"
+#include "graphics/spb_surface.h"
 #include "platform/files.h"
 #include "storage/archive.h"
-#include "storage/archive_tool.h"
 #include "storage/spb.h"
 #include "test_game.h"
 

@@ -1,4 +1,5 @@
 #include "test_game.h"
+#include "registry/command_tables.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -51,7 +52,8 @@ int TestGame::Run(const std::string& input, HeadlessOptions options) {
   host_.reset();
   files_ = std::make_unique<Files>(dir_);
   host_ = std::make_unique<HeadlessPlatform>(*files_, std::move(options));
-  engine_ = std::make_unique<Engine>(host_->platform());
+  engine_ =
+      std::make_unique<Engine>(host_->platform(), tables_.empty() ? AllCommandTables() : tables_);
   return RunProgram(*engine_);
 }
 

@@ -3,6 +3,7 @@
 // A small game folder on disk, run headless in this process.
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ class TestGame {
   // Writes 0.txt with a definition block and a start label around the given lines.
   void Script(const std::string& defineLines, const std::string& startLines);
 
+  // The command tables the next run's engine joins to the vocabulary (default: every folder's).
+  void UseCommandTables(std::span<const CommandTable> tables) { tables_ = tables; }
   // Runs the game headless; input is the timed input file's text.
   int Run(const std::string& input = {}, HeadlessOptions options = {});
 
@@ -48,6 +51,7 @@ class TestGame {
   std::unique_ptr<Files> files_;
   std::unique_ptr<HeadlessPlatform> host_;
   std::unique_ptr<Engine> engine_;
+  std::span<const CommandTable> tables_;
 };
 
 }  // namespace mavelt::test

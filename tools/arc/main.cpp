@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "authoring/archive_tool.h"
 #include "platform/files.h"
-#include "storage/archive_tool.h"
 
 namespace {
 

@@ -4,19 +4,12 @@
 #include <charconv>
 #include <sstream>
 
+#include "base/chars.h"
 #include "platform/messages.h"
 
 namespace mavelt {
 
 namespace {
-
-std::string Lower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return out;
-}
 
 bool ParseInt(std::string_view s, int& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -43,7 +36,7 @@ std::string_view Token(std::string_view& rest) {
 }  // namespace
 
 int VirtualKeyFromName(std::string_view name) {
-  std::string n = Lower(Trim(name));
+  std::string n = LowerAscii(Trim(name));
   struct Named {
     const char* name;
     int key;
@@ -129,7 +122,7 @@ bool ParseInputScript(std::string_view source, std::vector<InputEvent>& events,
     if (!ParseInt(Token(rest), time) || time < 0) return fail("bad time");
     InputEvent e;
     e.timeMs = static_cast<uint32_t>(time);
-    std::string verb = Lower(Token(rest));
+    std::string verb = LowerAscii(Token(rest));
     auto point = [&]() {
       return ParseInt(Token(rest), e.x) && ParseInt(Token(rest), e.y) && Trim(rest).empty();
     };

@@ -1,16 +1,18 @@
-#include "storage/archive_tool.h"
+#include "authoring/archive_tool.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
 
+#include "authoring/tka_writer.h"
+#include "base/chars.h"
 #include "graphics/bmp.h"
+#include "graphics/spb_surface.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "storage/archive.h"
 #include "storage/lzss.h"
 #include "storage/spb.h"
-#include "storage/tka_writer.h"
 
 namespace mavelt {
 
@@ -94,20 +96,15 @@ std::string ArchiveEntryName(std::string name) {
       ++i;
     } else if (c == '/') {
       name[i] = '\\';
-    } else if (c >= 'A' && c <= 'Z') {
-      name[i] = static_cast<char>(c - 'A' + 'a');
+    } else {
+      name[i] = ToAsciiLower(name[i]);
     }
   }
   return name;
 }
 
 bool HasBmpExtension(std::string_view name) {
-  if (name.size() < kBmpExtension.size()) return false;
-  std::string tail(name.substr(name.size() - kBmpExtension.size()));
-  for (char& c : tail) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return tail == kBmpExtension;
+  return EndsWithNoCase(name, kBmpExtension);
 }
 
 const char* KindName(uint8_t kind) {

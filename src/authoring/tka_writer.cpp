@@ -1,4 +1,4 @@
-#include "storage/tka_writer.h"
+#include "authoring/tka_writer.h"
 
 #include "storage/archive.h"
 

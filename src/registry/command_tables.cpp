@@ -1,0 +1,31 @@
+#include "registry/command_tables.h"
+
+#include "core/engine.h"
+
+namespace mavelt {
+
+// Each defined in its folder's commands.cpp (the core's two in core/).
+CommandTable CoreCommands();
+CommandTable DefineSettingCommands();
+CommandTable UiCommands();
+CommandTable TextCommands();
+CommandTable GraphicsCommands();
+CommandTable ImageCommands();
+CommandTable SpriteCommands();
+CommandTable AudioCommands();
+CommandTable StorageCommands();
+CommandTable PluginCommands();
+CommandTable DebugCommands();
+
+std::span<const CommandTable> AllCommandTables() {
+  static const CommandTable kTables[] = {
+      CoreCommands(),     DefineSettingCommands(), UiCommands(),     TextCommands(),
+      GraphicsCommands(), ImageCommands(),         SpriteCommands(), AudioCommands(),
+      StorageCommands(),  PluginCommands(),        DebugCommands(),
+  };
+  return kTables;
+}
+
+Engine::Engine(Platform& platform) : Engine(platform, AllCommandTables()) {}
+
+}  // namespace mavelt
