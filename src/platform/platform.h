@@ -16,6 +16,7 @@
 
 #include "platform/audio_out.h"
 #include "platform/files.h"
+#include "platform/fonts.h"
 #include "platform/messages.h"
 
 namespace mavelt {
@@ -111,6 +112,7 @@ struct Platform {
   Files* files = nullptr;
   // Null: no sound device.
   AudioOut* audio = nullptr;
+  Fonts* fonts = nullptr;  // null: text is laid out but draws nothing
 };
 
 }  // namespace mavelt

@@ -9,6 +9,7 @@ CommandTable CoreCommands();
 CommandTable DefineSettingCommands();
 CommandTable UiCommands();
 CommandTable TextCommands();
+CommandTable TextWindowCommands();
 CommandTable GraphicsCommands();
 CommandTable ImageCommands();
 CommandTable SpriteCommands();
@@ -19,9 +20,9 @@ CommandTable DebugCommands();
 
 std::span<const CommandTable> AllCommandTables() {
   static const CommandTable kTables[] = {
-      CoreCommands(),     DefineSettingCommands(), UiCommands(),     TextCommands(),
-      GraphicsCommands(), ImageCommands(),         SpriteCommands(), AudioCommands(),
-      StorageCommands(),  PluginCommands(),        DebugCommands(),
+      CoreCommands(),       DefineSettingCommands(), UiCommands(),     TextCommands(),
+      TextWindowCommands(), GraphicsCommands(),      ImageCommands(),  SpriteCommands(),
+      AudioCommands(),      StorageCommands(),       PluginCommands(), DebugCommands(),
   };
   return kTables;
 }

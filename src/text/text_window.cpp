@@ -1,8 +1,69 @@
 #include "text/text_window.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "core/engine.h"
+#include "core/error_box.h"
+#include "core/messages.h"
+#include "graphics/blt.h"
+#include "graphics/compose.h"
+#include "graphics/effects.h"
+#include "text/glyph.h"
+#include "text/text_window_messages.h"
 
 namespace mavelt {
+
+namespace {
+
+constexpr int32_t kDefaultTextLeft = 21;
+constexpr int32_t kDefaultTextTop = 16;
+constexpr int32_t kDefaultColumns = 23;
+constexpr int32_t kDefaultLines = 16;
+constexpr int32_t kDefaultFontSize = 26;
+constexpr int32_t kDefaultPitchX = 26;
+constexpr int32_t kDefaultPitchY = 28;
+constexpr int32_t kDefaultCharDelay = 20;
+constexpr int32_t kDefaultWindowColor = 0x999999;
+constexpr uint32_t kWhite = 0xFFFFFF;
+constexpr uint32_t kDefaultLinkColor = 0xFFFF00;
+constexpr uint32_t kDefaultLinkHoverColor = 0x88FFFF;
+constexpr size_t kMaxLinkText = 255;
+
+// The window rectangle grown by g pixels right and down.
+Rect WindowRect(const TextWindow& t, int32_t g) {
+  return Rect{t.windowX1, t.windowY1, t.windowX2 + g, t.windowY2 + g};
+}
+
+// Composes the rectangle again and shows it with effect (type, duration, image).
+void RecomposeAndShow(Engine& engine, const Rect& r, int32_t type, int32_t duration,
+                      const std::string& image) {
+  AddDirtyRect(engine, r.left, r.top, r.right, r.bottom);
+  const Rect dirty = engine.graphics.dirtyRect;
+  ComposeScreen(engine, &dirty);
+  RunEffect(engine, type, duration, image, &dirty);
+}
+
+GlyphShadow ShadowOf(const TextWindow& t) {
+  if (!t.textShadow) return GlyphShadow::None;
+  return t.shadowOffsetOn ? GlyphShadow::Offset : GlyphShadow::Simple;
+}
+
+std::string GlyphFace(const TextWindow& t, const std::string& face) {
+  return t.vertical ? "@" + face : face;
+}
+
+void DrawTextWindowHook(Engine& engine, const Rect& area) {
+  if (engine.textWindow.windowVisible) DrawWindow(engine, area);
+}
+
+void EraseTextWindowHook(Engine& engine, bool standingPictureCommand) {
+  // `erasetextwindow 2` keeps the window up for the standing-picture commands.
+  if (standingPictureCommand && engine.textWindow.eraseWindowOnCharacters) return;
+  EraseWindow(engine);
+}
+
+}  // namespace
 
 TextWindow::TextWindow() = default;
 
@@ -31,8 +92,34 @@ CellPoint CellPosition(const Engine& engine, int32_t column, int32_t line, bool 
   return p;
 }
 
-void ShowWindowIfHidden(Engine&) {}
-void EraseWindow(Engine&, bool) {}
+void ShowWindowIfHidden(Engine& engine) {
+  TextWindow& t = engine.textWindow;
+  if (t.windowShown) return;
+  t.windowVisible = 1;
+  RecomposeAndShow(engine, WindowRect(t, 2), t.windowEffect, t.windowEffectTime,
+                   t.windowEffectImage);
+}
+
+void EraseWindow(Engine& engine, bool force) {
+  TextWindow& t = engine.textWindow;
+  if (!t.windowShown || (!t.eraseWindow && !force)) return;
+  t.windowVisible = 0;
+  t.windowShown = 0;
+  RecomposeAndShow(engine, WindowRect(t, 1), t.windowEffect, t.windowEffectTime,
+                   t.windowEffectImage);
+}
+
+void ClearTextLayers(Engine& engine) {
+  TextWindow& t = engine.textWindow;
+  const int32_t W = engine.window.screenWidth, H = engine.window.screenHeight;
+  if (t.textLayer.width != W || t.textLayer.height != H) {
+    t.textLayer.CreateBlank(W, H);
+    t.textMask.assign(static_cast<size_t>(W) * H, 0);
+    return;
+  }
+  std::fill(t.textLayer.pixels.begin(), t.textLayer.pixels.end(), 0);
+  std::fill(t.textMask.begin(), t.textMask.end(), 0);
+}
 
 void ClearPage(Engine& engine) {
   TextWindow& t = engine.textWindow;
@@ -41,17 +128,146 @@ void ClearPage(Engine& engine) {
   t.links.clear();
   t.openLink = -1;
   t.nextLinkNumber = kNoLinkNumber;
+  t.hoveredTextButton = -1;
   t.restOfPageInstant = 0;
+  ClearTextLayers(engine);
   t.pageFontFace = t.fontFace;
+  t.vertical = t.verticalNext;
+  if (t.windowShown) {
+    RecomposeAndShow(engine, WindowRect(t, 2), kEffectInstant, 0, {});
+    t.windowShown = 1;
+    t.windowVisible = 1;
+  }
 }
 
-void DrawGlyph(Engine&, unsigned char, unsigned char, int32_t, int32_t, bool) {}
-void DrawRuby(Engine&, std::string_view, int32_t, int32_t, int32_t) {}
-void ShowWindowRect(Engine&) {}
-void DrawWindow(Engine&, const Rect&) {}
+void DrawTextCell(Engine& engine, unsigned char first, unsigned char second, int32_t x, int32_t y,
+                  uint32_t color, const Rect& clip) {
+  TextWindow& t = engine.textWindow;
+  static thread_local std::vector<uint8_t> coverage;
+  RasteriseCell(engine, GlyphFace(t, t.pageFontFace), t.fontWidth, t.fontHeight, t.fontWidth,
+                t.fontHeight, t.textBold != 0, t.textBold != 0, first, second, coverage);
+  GlyphPaint paint;
+  paint.red = static_cast<uint8_t>(color >> 16);
+  paint.green = static_cast<uint8_t>(color >> 8);
+  paint.blue = static_cast<uint8_t>(color);
+  paint.shadow = ShadowOf(t);
+  paint.dx = t.shadowDX;
+  paint.dy = t.shadowDY;
+  if (t.textLayer.width != engine.window.screenWidth ||
+      t.textLayer.height != engine.window.screenHeight) {
+    ClearTextLayers(engine);
+  }
+  paint.mask = &t.textMask;
+  paint.layer = &t.textLayer;
+  BlendCoverage(engine.graphics.screenSurface, clip, coverage.data(), t.fontWidth, t.fontHeight, x,
+                y, paint);
+}
 
-int32_t DrawString(Engine&, std::string_view, int32_t&, int32_t&, uint32_t) {
-  return 0;
+void DrawGlyph(Engine& engine, unsigned char first, unsigned char second, int32_t x, int32_t y,
+               bool instant) {
+  TextWindow& t = engine.textWindow;
+  if (!engine.text.textMode) {
+    ReportFatalError(engine, text_sjis::kTitleErrorBang, text_sjis::kMsgTextModeOff);
+  }
+  const int64_t right = int64_t{x} + t.fontWidth, bottom = int64_t{y} + t.fontHeight;
+  if (x < 0 || y < 0 || right >= engine.window.screenWidth ||
+      bottom >= engine.window.screenHeight || x < t.windowX1 || y < t.windowY1 ||
+      right >= t.windowX2 || bottom >= t.windowY2) {
+    ReportFatalError(engine, text_sjis::kTitleErrorBang, text_sjis::kMsgCellOutsideWindow);
+  }
+  if (t.openLink >= 0) {
+    TextLink& link = t.links[static_cast<size_t>(t.openLink)];
+    LinkCell cell;
+    cell.bytes[0] = first;
+    cell.bytes[1] = second;
+    cell.x = x;
+    cell.y = y;
+    link.cells.push_back(cell);
+    if (link.text.size() + 2 <= kMaxLinkText) {
+      link.text += static_cast<char>(first);
+      link.text += static_cast<char>(second);
+    }
+  }
+  const uint32_t color = static_cast<uint32_t>(t.textRed & 0xFF) << 16 |
+                         static_cast<uint32_t>(t.textGreen & 0xFF) << 8 |
+                         static_cast<uint32_t>(t.textBlue & 0xFF);
+  const Rect screen{0, 0, engine.window.screenWidth - 1, engine.window.screenHeight - 1};
+  DrawTextCell(engine, first, second, x, y, color, screen);
+  if (!instant) PresentScreen(engine);
+}
+
+void DrawRuby(Engine& engine, std::string_view reading, int32_t x, int32_t y, int32_t span) {
+  TextWindow& t = engine.textWindow;
+  const int32_t rw = RubyCellWidth(t), rh = RubyCellHeight(t);
+  const int32_t n = static_cast<int32_t>(reading.size());
+  if (n < 2 || rw <= 0 || rh <= 0) return;
+  int32_t step = 0, px = x, py = y;
+  if (!t.vertical) {
+    step = 2 * span / (n + 1);
+    py = y - rh;
+    if (step > rw) px += (step - rw) / 2;
+  } else {
+    step = std::max(span / (n / 2) / 2, rh);
+    px = x + t.fontWidth;
+    if (step > rh) py += (step - rh) / 2;
+  }
+  const std::string face = GlyphFace(t, t.rubyFace.empty() ? t.pageFontFace : t.rubyFace);
+  GlyphPaint paint;
+  paint.red = static_cast<uint8_t>(t.textRed);
+  paint.green = static_cast<uint8_t>(t.textGreen);
+  paint.blue = static_cast<uint8_t>(t.textBlue);
+  paint.shadow = !t.textShadow      ? GlyphShadow::None
+                 : t.shadowOffsetOn ? GlyphShadow::Offset
+                                    : GlyphShadow::Quarter;
+  paint.dx = t.shadowDX;
+  paint.dy = t.shadowDY;
+  if (t.textLayer.width != engine.window.screenWidth) ClearTextLayers(engine);
+  paint.mask = &t.textMask;
+  paint.layer = &t.textLayer;
+  const Rect screen{0, 0, engine.window.screenWidth - 1, engine.window.screenHeight - 1};
+  std::vector<uint8_t> coverage;
+  for (int32_t i = 0; i + 1 < n; i += 2) {
+    RasteriseCell(engine, face, rw, rh, rw, rh, true, t.textBold != 0,
+                  static_cast<unsigned char>(reading[static_cast<size_t>(i)]),
+                  static_cast<unsigned char>(reading[static_cast<size_t>(i) + 1]), coverage);
+    BlendCoverage(engine.graphics.screenSurface, screen, coverage.data(), rw, rh, px, py, paint);
+    if (t.vertical) {
+      py += step;
+    } else {
+      px += step;
+    }
+  }
+  PresentScreen(engine);
+}
+
+void ShowWindowRect(Engine& engine) {
+  PresentScreen(engine);
+}
+
+void DrawWindow(Engine& engine, const Rect& clip) {
+  TextWindow& t = engine.textWindow;
+  if (!engine.text.textMode) return;
+  const int32_t W = engine.window.screenWidth, H = engine.window.screenHeight;
+  Surface& target = engine.graphics.composeSurface;
+  const Rect r{std::max({t.windowX1, clip.left, 0}), std::max({t.windowY1, clip.top, 0}),
+               std::min({t.windowX2, clip.right, W - 1, target.width - 1}),
+               std::min({t.windowY2, clip.bottom, H - 1, target.height - 1})};
+  if (r.left > r.right || r.top > r.bottom) return;
+  t.windowShown = 1;
+  if (t.windowColor == kNoWindowColor) {
+    if (!t.windowImage.empty()) {
+      const Rect grown{std::max(t.windowX1, clip.left), std::max(t.windowY1, clip.top),
+                       std::min(t.windowX2 + 2, clip.right), std::min(t.windowY2 + 2, clip.bottom)};
+      if (grown.left <= grown.right && grown.top <= grown.bottom) {
+        BltCell(engine, t.windowImage, target, &grown, t.windowX1, t.windowY1);
+      }
+    }
+  } else if (static_cast<uint32_t>(t.windowColor) != kWhite) {
+    MultiplyRect(target, r, static_cast<uint32_t>(t.windowColor));
+  }
+  if (t.textHidden || t.backlogShown) return;
+  // Text and its shadows, which may fall a little outside the window.
+  BlendTextLayer(target, clip, t.textMask, t.textLayer, ShadowOf(t), t.shadowDX, t.shadowDY);
 }
 
 void BeginLink(Engine& engine, int32_t number, int32_t x, int32_t y) {
@@ -71,44 +287,93 @@ void EndLink(Engine& engine, int32_t endX) {
   t.openLink = -1;
 }
 
-void DrawLink(Engine&, int32_t, bool) {}
-
-void ShowClickCursor(Engine&, int32_t, int32_t, int32_t) {}
-void HideClickCursor(Engine&) {}
-int32_t TickClickCursor(Engine&) {
-  return -1;
+void DrawLink(Engine& engine, int32_t n, bool underPointer) {
+  TextWindow& t = engine.textWindow;
+  if (n < 0 || n >= static_cast<int32_t>(t.links.size())) return;
+  const TextLink& link = t.links[static_cast<size_t>(n)];
+  if (link.cells.empty()) return;
+  // Take the button's text out of the mask, compose its cells again without it, then draw it
+  // in the new colour.
+  const int32_t W = engine.window.screenWidth, H = engine.window.screenHeight;
+  Rect box{W, H, -1, -1};
+  for (const LinkCell& c : link.cells) {
+    for (int32_t j = std::max(c.y, 0); j < std::min(c.y + t.fontHeight, H); ++j) {
+      for (int32_t i = std::max(c.x, 0); i < std::min(c.x + t.fontWidth, W); ++i) {
+        if (t.textMask.size() == static_cast<size_t>(W) * H) {
+          t.textMask[static_cast<size_t>(j) * W + i] = 0;
+        }
+      }
+    }
+    box.left = std::min(box.left, c.x);
+    box.top = std::min(box.top, c.y);
+    box.right = std::max(box.right, c.x + t.fontWidth);
+    box.bottom = std::max(box.bottom, c.y + t.fontHeight);
+  }
+  const int32_t sx = t.shadowOffsetOn ? std::max(t.shadowDX, 0) : 1;
+  const int32_t sy = t.shadowOffsetOn ? std::max(t.shadowDY, 0) : 0;
+  box.right += sx;
+  box.bottom += sy;
+  ComposeScreen(engine, &box);
+  RunEffect(engine, kEffectInstant, 0, {}, &box);
+  const uint32_t color = underPointer ? t.linkHoverColor : t.linkColor;
+  const Rect screen{0, 0, W - 1, H - 1};
+  for (const LinkCell& c : link.cells) {
+    DrawTextCell(engine, c.bytes[0], c.bytes[1], c.x, c.y, color, screen);
+  }
+  PresentScreen(engine);
 }
 
 void TextWindowEngineStart(Engine& engine) {
   TextWindow& t = engine.textWindow;
-  t.linkColor = 0xFFFF00;
-  t.linkHoverColor = 0x88FFFF;
-  t.windowEffect = 1;
+  t.linkColor = kDefaultLinkColor;
+  t.linkHoverColor = kDefaultLinkHoverColor;
+  t.windowEffect = kEffectInstant;
   t.windowEffectTime = 0;
   t.windowEffectImage.clear();
   t.spriteFont = SpriteFont{};
+  t.windowChips.clear();
+  t.buttonWaitKeepsWindow = 0;
+  engine.graphics.hooks.drawTextWindow = DrawTextWindowHook;
+  engine.graphics.hooks.eraseTextWindow = EraseTextWindowHook;
 }
 
 void TextWindowGameReset(Engine& engine) {
   TextWindow& t = engine.textWindow;
-  t.textLeft = 21;
-  t.textTop = 16;
-  t.textColumns = 23;
-  t.textLines = 16;
-  t.fontWidth = t.fontHeight = 26;
-  t.pitchX = 26;
-  t.pitchY = 28;
-  t.charDelay = 20;
+  t.textLeft = kDefaultTextLeft;
+  t.textTop = kDefaultTextTop;
+  t.textColumns = kDefaultColumns;
+  t.textLines = kDefaultLines;
+  t.fontWidth = t.fontHeight = kDefaultFontSize;
+  t.pitchX = kDefaultPitchX;
+  t.pitchY = kDefaultPitchY;
+  t.charDelay = kDefaultCharDelay;
   t.textBold = 1;
   t.textShadow = 1;
-  t.windowColor = 0x999999;
+  t.windowColor = kDefaultWindowColor;
+  t.windowImageName.clear();
+  t.windowImage.Reset();
   t.windowX1 = t.windowY1 = 0;
   t.windowX2 = engine.window.screenWidth;
   t.windowY2 = engine.window.screenHeight;
   t.cursorColumn = t.cursorLine = 0;
   t.textRed = t.textGreen = t.textBlue = 255;
   t.eraseWindow = 1;
+  t.eraseWindowOnCharacters = 0;
   t.windowVisible = t.windowShown = 0;
+  t.textHidden = 0;
+  t.verticalNext = t.vertical = 0;
+  t.defaultFontFace = engine.settings.defaultFont.empty() ? std::string(text_sjis::kDefaultFontFace)
+                                                          : engine.settings.defaultFont;
+  t.fontFace = t.defaultFontFace;
+  t.pageFontFace = t.fontFace;
+  t.links.clear();
+  t.openLink = -1;
+  t.nextLinkNumber = kNoLinkNumber;
+  t.hoveredTextButton = -1;
+  t.restOfPageInstant = 0;
+  t.backlogShown = 0;
+  ClearTextLayers(engine);
+  ResetClickCursors(engine);
 }
 
 }  // namespace mavelt

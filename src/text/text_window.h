@@ -204,6 +204,11 @@ void HideClickCursor(Engine& engine);
 // Advances the shown cursor's animation; returns ms until its next frame, or -1.
 int32_t TickClickCursor(Engine& engine);
 
+// Text mask and layer sized to the screen and cleared.
+void ClearTextLayers(Engine& engine);
+// The click cursors back to their default pictures.
+void ResetClickCursors(Engine& engine);
+
 void TextWindowEngineStart(Engine& engine);
 void TextWindowGameReset(Engine& engine);
 

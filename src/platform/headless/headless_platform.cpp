@@ -28,6 +28,7 @@ HeadlessPlatform::HeadlessPlatform(Files& files, HeadlessOptions options)
   platform_.chrome = this;
   platform_.files = &files;
   platform_.audio = &audio_;
+  platform_.fonts = fonts_.get();
   snapshotDone_.assign(options_.snapshots.size(), false);
 }
 

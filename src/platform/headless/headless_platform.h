@@ -105,6 +105,7 @@ class HeadlessPlatform : public Clock, public Host, public Display, public Chrom
   void WriteSnapshot(const std::string& path);
 
   Platform platform_;
+  std::unique_ptr<Fonts> fonts_ = CreateSystemFonts();
   HeadlessOptions options_;
   HeadlessAudioOut audio_;
   size_t nextEvent_ = 0;

@@ -60,6 +60,7 @@ class SdlPlatformImpl final : public SdlPlatform,
     platform_.display = this;
     platform_.chrome = this;
     platform_.files = &files;
+    platform_.fonts = fonts_.get();
   }
 
   ~SdlPlatformImpl() override {
@@ -594,6 +595,7 @@ class SdlPlatformImpl final : public SdlPlatform,
 
   Platform platform_;
   std::unique_ptr<AudioOut> audio_;
+  std::unique_ptr<Fonts> fonts_ = CreateSystemFonts();
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -1,0 +1,168 @@
+#include "text/glyph.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/engine.h"
+#include "graphics/blend.h"
+
+namespace mavelt {
+
+namespace {
+
+constexpr int32_t kFilterShift = 4;  // the 1-2-1 weights add up to 16
+constexpr int32_t kWorkScale = 3;
+constexpr uint8_t kQuarterShadowThreshold = 64;
+constexpr int kQuarterShadowShift = 2;
+constexpr int32_t kFull = 255;
+
+inline void Darken(uint8_t* p, uint8_t a) {
+  const uint16_t keep = static_cast<uint16_t>(kFull - a);
+  p[0] = Mul255(p[0], keep);
+  p[1] = Mul255(p[1], keep);
+  p[2] = Mul255(p[2], keep);
+}
+
+}  // namespace
+
+void FilterCoverage(const uint8_t* work, int32_t workStride, int32_t w, int32_t h, uint8_t* out) {
+  for (int32_t j = 0; j < h; ++j) {
+    const uint8_t* r0 = work + static_cast<size_t>(kWorkScale * j) * workStride;
+    const uint8_t* r1 = r0 + workStride;
+    const uint8_t* r2 = r1 + workStride;
+    uint8_t* o = out + static_cast<size_t>(j) * w;
+    for (int32_t i = 0; i < w; ++i) {
+      const int32_t k = kWorkScale * i;
+      const uint32_t sum = r0[k] + 2u * r0[k + 1] + r0[k + 2] + 2u * r1[k] + 4u * r1[k + 1] +
+                           2u * r1[k + 2] + r2[k] + 2u * r2[k + 1] + r2[k + 2];
+      o[i] = static_cast<uint8_t>(sum >> kFilterShift);
+    }
+  }
+}
+
+void BlendCoverage(Surface& surface, const Rect& clip, const uint8_t* coverage, int32_t w,
+                   int32_t h, int32_t x, int32_t y, const GlyphPaint& paint) {
+  const Rect c{std::max(clip.left, 0), std::max(clip.top, 0),
+               std::min(clip.right, surface.width - 1), std::min(clip.bottom, surface.height - 1)};
+  if (c.left > c.right || c.top > c.bottom) return;
+  // The offset shadow darkens a whole copy of the shape before the cell is blended.
+  if (paint.shadow == GlyphShadow::Offset) {
+    for (int32_t j = 0; j < h; ++j) {
+      const int32_t sy = y + j + paint.dy;
+      if (sy < c.top || sy > c.bottom) continue;
+      for (int32_t i = 0; i < w; ++i) {
+        const int32_t sx = x + i + paint.dx;
+        const uint8_t a = coverage[static_cast<size_t>(j) * w + i];
+        if (a != 0 && sx >= c.left && sx <= c.right) Darken(surface.At(sx, sy), a);
+      }
+    }
+  }
+  const uint16_t col[3] = {paint.blue, paint.green, paint.red};
+  const int32_t screenW = paint.layer ? paint.layer->width : 0;
+  for (int32_t j = 0; j < h; ++j) {
+    const int32_t py = y + j;
+    if (py < c.top || py > c.bottom) continue;
+    uint8_t* row = surface.Row(py);
+    uint8_t* maskRow =
+        paint.mask ? paint.mask->data() + static_cast<size_t>(py) * screenW : nullptr;
+    uint8_t* layerRow = paint.layer ? paint.layer->Row(py) : nullptr;
+    for (int32_t i = 0; i < w; ++i) {
+      const int32_t px = x + i;
+      const uint8_t a = coverage[static_cast<size_t>(j) * w + i];
+      if (a == 0 || px < c.left || px > c.right) continue;
+      uint8_t* p = row + 3 * static_cast<size_t>(px);
+      const uint16_t keep = static_cast<uint16_t>(kFull - a);
+      uint8_t ink[3];
+      for (int k = 0; k < 3; ++k) {
+        ink[k] = Mul255(col[k], a);
+        p[k] = static_cast<uint8_t>(Saturate255(uint32_t{Mul255(p[k], keep)} + ink[k]));
+      }
+      if (maskRow && px < screenW) {
+        maskRow[px] = a;
+        std::memcpy(layerRow + 3 * static_cast<size_t>(px), ink, 3);
+      }
+      if (px + 1 > c.right) continue;
+      if (paint.shadow == GlyphShadow::Simple) {
+        Darken(p + 3, a);
+      } else if (paint.shadow == GlyphShadow::Quarter && a > kQuarterShadowThreshold) {
+        for (int k = 3; k < 6; ++k) p[k] = static_cast<uint8_t>(p[k] >> kQuarterShadowShift);
+      }
+    }
+  }
+}
+
+void BlendTextLayer(Surface& surface, const Rect& area, const std::vector<uint8_t>& mask,
+                    const Surface& layer, GlyphShadow shadow, int32_t dx, int32_t dy) {
+  const int32_t W = layer.width, H = layer.height;
+  if (W == 0 || H == 0 || mask.size() < static_cast<size_t>(W) * H) return;
+  const Rect c{std::max(area.left, 0), std::max(area.top, 0),
+               std::min({area.right, W - 1, surface.width - 1}),
+               std::min({area.bottom, H - 1, surface.height - 1})};
+  if (c.left > c.right || c.top > c.bottom) return;
+  if (shadow == GlyphShadow::Offset) {
+    // Shadows that land in the area come from text up and left of it by the offset.
+    for (int32_t sy = c.top; sy <= c.bottom; ++sy) {
+      const int32_t my = sy - dy;
+      if (my < 0 || my >= H) continue;
+      const uint8_t* m = mask.data() + static_cast<size_t>(my) * W;
+      for (int32_t sx = c.left; sx <= c.right; ++sx) {
+        const int32_t mx = sx - dx;
+        if (mx < 0 || mx >= W || m[mx] == 0) continue;
+        Darken(surface.At(sx, sy), m[mx]);
+      }
+    }
+  }
+  // A text pixel just left of the area still shades the area's first column.
+  const int32_t from = shadow == GlyphShadow::Simple ? std::max(c.left - 1, 0) : c.left;
+  for (int32_t y = c.top; y <= c.bottom; ++y) {
+    const uint8_t* m = mask.data() + static_cast<size_t>(y) * W;
+    const uint8_t* l = layer.Row(y);
+    uint8_t* row = surface.Row(y);
+    for (int32_t x = from; x <= c.right; ++x) {
+      const uint8_t a = m[x];
+      if (a == 0) continue;
+      uint8_t* p = row + 3 * static_cast<size_t>(x);
+      if (x >= c.left) {
+        const uint16_t keep = static_cast<uint16_t>(kFull - a);
+        const uint8_t* ink = l + 3 * static_cast<size_t>(x);
+        for (int k = 0; k < 3; ++k) {
+          p[k] = static_cast<uint8_t>(Saturate255(uint32_t{Mul255(p[k], keep)} + ink[k]));
+        }
+      }
+      if (shadow == GlyphShadow::Simple && x + 1 <= c.right) Darken(p + 3, a);
+    }
+  }
+}
+
+void RasteriseCell(Engine& engine, const std::string& face, int32_t cellW, int32_t cellH,
+                   int32_t fontW, int32_t fontH, bool weight700, bool doubleStrike,
+                   unsigned char first, unsigned char second, std::vector<uint8_t>& coverage) {
+  TextWindow& t = engine.textWindow;
+  const int32_t ww = kWorkScale * std::max(cellW, 0), wh = kWorkScale * std::max(cellH, 0);
+  if (t.workWidth < ww || t.workHeight < wh) {
+    t.workWidth = std::max(t.workWidth, ww);
+    t.workHeight = std::max(t.workHeight, wh);
+    t.work.assign(static_cast<size_t>(t.workWidth) * t.workHeight, 0);
+  }
+  coverage.assign(static_cast<size_t>(std::max(cellW, 0)) * std::max(cellH, 0), 0);
+  if (ww == 0 || wh == 0) return;
+  for (int32_t j = 0; j < wh; ++j) {
+    std::memset(t.work.data() + static_cast<size_t>(j) * t.workWidth, 0, static_cast<size_t>(ww));
+  }
+  Fonts* fonts = engine.platform.fonts;
+  if (fonts) {
+    const bool vertical = !face.empty() && face[0] == '@';
+    FontRequest font;
+    font.face = face;
+    // Vertical text turns the font: its height lies across the column.
+    font.height = kWorkScale * (vertical ? fontW : fontH);
+    font.width = kWorkScale * (vertical ? fontH : fontW) / 2;
+    font.bold = weight700;
+    CoverageBitmap target{t.work.data(), ww, wh, t.workWidth};
+    fonts->DrawCell(font, first, second, target, 0, 0);
+    if (doubleStrike) fonts->DrawCell(font, first, second, target, 1, 0);
+  }
+  FilterCoverage(t.work.data(), t.workWidth, cellW, cellH, coverage.data());
+}
+
+}  // namespace mavelt
