@@ -73,6 +73,7 @@ void AudioHousekeeping(Engine& engine) {
 void AudioGameReset(Engine& engine) {
   Audio& a = engine.audio;
   AudioProgramStart(engine);
+  LoadMusicPlugin(engine);
   if (!a.threadStarted && a.shared->out) {
     a.threadStarted = true;
     SoundShared* s = a.shared.get();
@@ -88,6 +89,28 @@ void PlaySystemSound(Engine& engine, const std::string& name, bool looping) {
   } else {
     PlayWave(engine, name, looping);
   }
+}
+
+bool IsVoicePlaying(Engine& engine) {
+  MusicPlugin& p = engine.audio.plugin;
+  if (p.owns[kVoiceChannel]) return p.isPlaying && p.isPlaying(kVoiceChannel) != 0;
+  return SoundChannelIsPlaying(engine, kVoiceChannel);
+}
+
+void AudioWindowDestroyed(Engine& engine) {
+  Audio& a = engine.audio;
+  SoundShared& s = *a.shared;
+  s.stop = true;
+  if (a.threadStarted && s.out) s.out->StopSoundStep();
+  a.threadStarted = false;
+  for (int ch = 0; ch < kSoundChannelCount; ++ch) {
+    if (a.plugin.owns[ch]) {
+      StopChannel(engine, ch);
+    } else {
+      SoundChannelRelease(engine, ch);
+    }
+  }
+  FinalizeMusicPlugin(engine);
 }
 
 bool IsWavePlaying(Engine& engine) {

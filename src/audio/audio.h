@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "audio/music_plugin.h"
 #include "audio/sound_thread.h"
 
 namespace mavelt {
@@ -68,6 +69,8 @@ struct Audio {
   int32_t fadeInMs = 0;
   int32_t cdFadeOutMs = 0;
 
+  // The music plug-in, when one is present.
+  MusicPlugin plugin;
   // The synthesizer, made at the first MIDI file; one warning when no sound font is found.
   std::unique_ptr<MidiSynth> midi;
   bool midiTried = false;
@@ -86,6 +89,11 @@ void AudioHousekeeping(Engine& engine);
 void AudioGameReset(Engine& engine);
 // Menu and click sounds: on channel 10, or through the wave player without a device.
 void PlaySystemSound(Engine& engine, const std::string& name, bool looping);
+// The voice on channel 0 is still playing (through the music plug-in when it owns the channel).
+bool IsVoicePlaying(Engine& engine);
+// The window is destroyed: the sound thread stops, every channel is released and the music
+// plug-in is finalised.
+void AudioWindowDestroyed(Engine& engine);
 // The wave player is sounding (click waits wait for it).
 bool IsWavePlaying(Engine& engine);
 // A left-button release: stops a wave started with stop-on-click.

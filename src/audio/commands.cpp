@@ -165,6 +165,11 @@ void CmdChvol(Engine& engine) {
     StopChannel(engine, channel);
     return;
   }
+  // The plug-ins take the volume as it is given (no range check); the mixer as an attenuation.
+  if (engine.audio.plugin.owns[channel]) {
+    if (auto set = engine.audio.plugin.volume) set(channel, PluginLevelOfVolume(volume));
+    return;
+  }
   SoundChannelSetVolume(engine, channel, kFullVolume - volume);
 }
 
@@ -173,12 +178,12 @@ void CmdChvol(Engine& engine) {
 void CmdVoicevol(Engine& engine) {
   int32_t a = ReadVolumeAttenuation(engine);
   engine.persisted.voiceAttenuation = a;
-  SoundChannelSetVolume(engine, kVoiceChannel, a);
+  SetChannelAttenuation(engine, kVoiceChannel, a);
 }
 void EffectVolume(Engine& engine, int lastChannel) {
   int32_t a = ReadVolumeAttenuation(engine);
   engine.persisted.effectAttenuation = a;
-  for (int ch = kFirstEffectChannel; ch <= lastChannel; ++ch) SoundChannelSetVolume(engine, ch, a);
+  for (int ch = kFirstEffectChannel; ch <= lastChannel; ++ch) SetChannelAttenuation(engine, ch, a);
 }
 void CmdSevol(Engine& engine) {
   EffectVolume(engine, kLastEffectChannel);

@@ -1,5 +1,6 @@
 #include "audio/players.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -84,16 +85,59 @@ int32_t FadeTime(Engine& engine, int32_t ms) {
   return Skipping(engine) ? ms / kSkipFadeDivisor : ms;
 }
 
-void SetMusicVoiceLevel(Engine& engine, int32_t attenuation) {
-  if (AudioOut* out = Out(engine)) out->SetLevel(kMusicVoice, LevelOfAttenuation(attenuation));
-}
-
 // Marks a fade for the sound thread's ducking, for the length of a scope.
 struct FadeMark {
   explicit FadeMark(SoundShared& s) : s(s) { s.fading = true; }
   ~FadeMark() { s.fading = false; }
   SoundShared& s;
 };
+
+MusicPlugin& Plugin(Engine& engine) {
+  return engine.audio.plugin;
+}
+
+// The music's level on the back end that plays it: the plug-in's music channel or the mixer.
+void SetMusicVoiceLevel(Engine& engine, int32_t attenuation) {
+  MusicPlugin& p = Plugin(engine);
+  if (p.playsMusic) {
+    if (p.volume) p.volume(p.musicChannel, LevelOfAttenuation(attenuation));
+    return;
+  }
+  if (AudioOut* out = Out(engine)) out->SetLevel(kMusicVoice, LevelOfAttenuation(attenuation));
+}
+
+void MarkPluginMusic(Engine& engine, bool plays) {
+  MusicPlugin& p = Plugin(engine);
+  p.playsMusic = plays;
+  SoundShared& s = Shared(engine);
+  s.pluginVolume = p.volume;
+  s.pluginMusicChannel = plays ? p.musicChannel : -1;
+}
+
+// The newer plug-in fades by itself; the older one is stepped from here. Both end closed.
+void FadeOutPluginMusic(Engine& engine, int32_t ms) {
+  MusicPlugin& p = Plugin(engine);
+  SoundShared& s = Shared(engine);
+  int32_t t = FadeTime(engine, ms);
+  int32_t a = s.musicAttenuation;
+  if (p.kind == MusicPlugin::Kind::Newer) {
+    if (t != 0 && p.fade) {
+      p.fade(p.musicChannel, LevelOfAttenuation(a), kSilentLevel, t, 1);
+      // New music starts on the other channel while this one fades.
+      p.musicChannel = p.musicChannel == kLoopChannel ? kIntroChannel : kLoopChannel;
+    } else if (p.close) {
+      p.close(p.musicChannel);
+    }
+  } else {
+    FadeMark mark(s);
+    int32_t step = a >= kFullVolume ? kIdleFadeStepMs : std::max(t / (kFullVolume - a), 10);
+    StepAttenuation(engine, a, kFullVolume, step, 0,
+                    [&](int32_t v) { SetMusicVoiceLevel(engine, v); });
+    if (p.close) p.close(p.musicChannel);
+  }
+  MarkPluginMusic(engine, false);
+  engine.audio.musicName.clear();
+}
 
 MidiSynth* Synth(Engine& engine) {
   Audio& a = engine.audio;
@@ -176,6 +220,12 @@ bool Skipping(Engine& engine) {
 
 void SetMusicVolume(Engine& engine, int32_t attenuation) {
   SoundShared& s = Shared(engine);
+  MusicPlugin& p = Plugin(engine);
+  if (p.kind == MusicPlugin::Kind::Newer || p.playsMusic) {
+    s.musicAttenuation = attenuation;
+    if (p.volume) p.volume(p.musicChannel, LevelOfAttenuation(attenuation));
+    return;
+  }
   if (!engine.audio.voiceMusicMark) s.musicAttenuation = attenuation;
   ApplyMusicLevel(s, attenuation);
 }
@@ -211,6 +261,11 @@ void FadeOutMusic(Engine& engine, int32_t ms) {
 void StopMusic(Engine& engine) {
   Audio& a = engine.audio;
   a.loopPointSet = false;
+  if (Plugin(engine).playsMusic) {
+    FadeOutPluginMusic(engine, a.fadeOutMs);
+    a.musicLooping = false;
+    return;
+  }
   if (a.fadeOutMs != 0 && !a.voiceMusicMark && StreamSounding(engine, kMusicVoice)) {
     FadeOutMusic(engine, a.fadeOutMs);
   } else {
@@ -226,6 +281,26 @@ void PlayMusic(Engine& engine, const std::string& name, bool looping) {
   StopMusic(engine);
   if (name.empty()) return;
   a.musicName = name;
+  MusicPlugin& p = Plugin(engine);
+  if (p.present() && OpenWithMusicPlugin(engine, p.musicChannel, name)) {
+    MarkPluginMusic(engine, true);
+    if (loopPoint && p.play2) {
+      p.play2(p.musicChannel, std::strtod(a.loopPointText.c_str(), nullptr));
+    } else if (p.play) {
+      p.play(p.musicChannel, looping ? 1 : 0);
+    }
+    int32_t level = LevelOfAttenuation(Shared(engine).musicAttenuation);
+    if (p.volume) p.volume(p.musicChannel, level);
+    if (a.fadeInMs != 0) {
+      if (p.kind == MusicPlugin::Kind::Newer && p.fade) {
+        p.fade(p.musicChannel, -2500, level, FadeTime(engine, a.fadeInMs), 0);
+      } else {
+        FadeInMusic(engine, a.fadeInMs);
+      }
+    }
+    a.musicLooping = looping;
+    return;
+  }
   std::vector<uint8_t> bytes;
   if (!ReadSoundFile(engine, name, SoundUse::Music, bytes)) return;
   if (!LoadStream(engine, kMusicVoice, bytes)) return;
@@ -416,26 +491,62 @@ void CheckChannelNumber(Engine& engine, int32_t channel) {
 
 void StopChannel(Engine& engine, int32_t channel) {
   CheckChannelNumber(engine, channel);
+  MusicPlugin& p = Plugin(engine);
+  if (p.owns[channel]) {
+    if (p.close) p.close(channel);
+    p.owns[channel] = false;
+    Shared(engine).channels[channel].playing = false;
+    return;
+  }
   SoundChannelRelease(engine, channel);
+}
+
+int32_t ChannelAttenuation(Engine& engine, int32_t channel) {
+  return channel == kVoiceChannel ? engine.persisted.voiceAttenuation
+                                  : engine.persisted.effectAttenuation;
 }
 
 void LoadChannelFile(Engine& engine, int32_t channel, const std::string& name) {
   StopChannel(engine, channel);
   if (name.empty() || !engine.window.waveOn) return;
   if (engine.window.skipMode && !engine.settings.modeWaveDemo) return;
+  MusicPlugin& p = Plugin(engine);
+  if (p.present() && OpenWithMusicPlugin(engine, channel, name)) {
+    p.owns[channel] = true;
+    return;
+  }
   std::vector<uint8_t> bytes;
   if (!ReadSoundFile(engine, name, SoundUse::Channel, bytes)) return;
   SoundChannelLoad(engine, channel, bytes);
 }
 
-void PlayChannelFile(Engine& engine, int32_t channel, const std::string& name, bool looping) {
-  LoadChannelFile(engine, channel, name);
-  if (Shared(engine).channels[channel].loaded) SoundChannelPlay(engine, channel, looping);
-}
-
 void PlayLoadedChannel(Engine& engine, int32_t channel, bool looping) {
   CheckChannelNumber(engine, channel);
+  MusicPlugin& p = Plugin(engine);
+  if (p.owns[channel]) {
+    if (p.volume) p.volume(channel, LevelOfAttenuation(ChannelAttenuation(engine, channel)));
+    if (p.play) p.play(channel, looping ? 1 : 0);
+    Shared(engine).channels[channel].looping = looping;
+    Shared(engine).channels[channel].playing = true;
+    return;
+  }
   SoundChannelPlay(engine, channel, looping);
+}
+
+void PlayChannelFile(Engine& engine, int32_t channel, const std::string& name, bool looping) {
+  LoadChannelFile(engine, channel, name);
+  if (Plugin(engine).owns[channel] || Shared(engine).channels[channel].loaded) {
+    PlayLoadedChannel(engine, channel, looping);
+  }
+}
+
+void SetChannelAttenuation(Engine& engine, int32_t channel, int32_t attenuation) {
+  MusicPlugin& p = Plugin(engine);
+  if (p.owns[channel]) {
+    if (p.volume) p.volume(channel, LevelOfAttenuation(attenuation));
+    return;
+  }
+  SoundChannelSetVolume(engine, channel, attenuation);
 }
 
 }  // namespace mavelt

@@ -39,6 +39,8 @@ void PlayChannelFile(Engine& engine, int32_t channel, const std::string& name, b
 void LoadChannelFile(Engine& engine, int32_t channel, const std::string& name);
 void PlayLoadedChannel(Engine& engine, int32_t channel, bool looping);
 void StopChannel(Engine& engine, int32_t channel);
+// A channel's volume on the back end that holds it (the music plug-in or the mixer).
+void SetChannelAttenuation(Engine& engine, int32_t channel, int32_t attenuation);
 void CheckChannelNumber(Engine& engine, int32_t channel);
 
 // Skip mode turns fades short (an eighth) and keeps channels and the wave player quiet.

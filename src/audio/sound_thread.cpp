@@ -65,8 +65,11 @@ bool LoopMusicStep(SoundShared& s) {
 }  // namespace
 
 void ApplyMusicLevel(SoundShared& s, int32_t attenuation) {
-  if (!s.DevicePresent()) return;
   int32_t level = LevelOfAttenuation(attenuation);
+  int32_t pluginChannel = s.pluginMusicChannel;
+  auto volume = s.pluginVolume.load();
+  if (pluginChannel >= 0 && volume) volume(pluginChannel, level);
+  if (!s.DevicePresent()) return;
   s.out->SetLevel(kMusicVoice, level);
   for (int ch : {kIntroChannel, kLoopChannel}) {
     s.channels[ch].attenuation = attenuation;

@@ -61,6 +61,10 @@ struct SoundShared {
   std::atomic<bool> quitting{false};
   std::atomic<bool> moviePlaying{false};
   std::atomic<bool> stop{false};
+  // The music plug-in's Volume entry and its music channel while it plays the music (-1 when
+  // not), so that ducking reaches plug-in music too.
+  std::atomic<void (*)(int32_t, int32_t)> pluginVolume{nullptr};
+  std::atomic<int32_t> pluginMusicChannel{-1};
   // Sound thread only: milliseconds since the ducking last changed the music.
   int32_t sinceDuckChangeMs = 0;
 

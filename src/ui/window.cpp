@@ -252,6 +252,7 @@ void DestroySequence(Engine& engine) {
   w.timerRunning = false;
   SavePersistentData(engine);
   StopAllSound(engine);
+  AudioWindowDestroyed(engine);
   if (w.fullScreen) {
     host.SetFullScreen(false);
     w.fullScreen = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/audio.h"
+#include "audio/players.h"
 #include "audio_test_sounds.h"
 #include "platform/sound_font.h"
 #include "test_game.h"
@@ -188,12 +189,18 @@ TEST(SoundPlayers, VoiceShortcutWaveStopsAtAClick) {
   EXPECT_EQ(mix.Peak(1250, 2000), 0);
 }
 
-TEST(SoundPlayers, StopAllSoundStopsLoopingChannelsOnly) {
+TEST(SoundPlayers, StopAllSoundStopsLoopingChannelsOnlyWithEffects) {
   TestGame g;
   g.Write("s.wav", WavBytes(Sine(1000, 2000, kAmplitude)));
-  RunRecorded(g, "", "dwave 1,\"s.wav\"\ndwaveloop 2,\"s.wav\"\nwait 100\n");
-  // The end of the run stopped all sound.
-  const SoundShared& s = *g.engine().audio.shared;
+  RunRecorded(g, "", "");
+  Engine& e = g.engine();
+  const SoundShared& s = *e.audio.shared;
+  PlayChannelFile(e, 1, "s.wav", false);
+  PlayChannelFile(e, 2, "s.wav", true);
+  StopAllSound(e, false);
+  EXPECT_TRUE(s.channels[1].playing);
+  EXPECT_TRUE(s.channels[2].playing);
+  StopAllSound(e, true);
   EXPECT_TRUE(s.channels[1].playing);
   EXPECT_FALSE(s.channels[2].playing);
   EXPECT_FALSE(s.channels[2].loaded);
