@@ -13,6 +13,7 @@
 #include "core/variables.h"
 #include "graphics/graphics.h"
 #include "platform/platform.h"
+#include "platform/posix/instance_lock.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
 #include "text/text_state.h"
@@ -55,9 +56,7 @@ struct Engine {
   Storage storage;
   PersistedSettings persisted;
   RunOutcome outcome;
-  // The single-instance lock file, -1 when not held.
-  int instanceLockFd = -1;
-  std::string instanceLockPath;
+  InstanceLock instanceLock;
 
   // Scratch buffer of the command-word reader (no allocation per statement).
   char word[kMaxWordLength + 2] = {};

@@ -1,14 +1,6 @@
 #include "core/startup.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
-#include <cstdlib>
 #include <exception>
-#include <functional>
 
 #include "core/engine.h"
 #include "core/error_box.h"
@@ -23,7 +15,6 @@ namespace {
 constexpr int kShowWindowPauseMs = 500;
 constexpr int kGameLoopPauseMs = 5;
 constexpr size_t kConfigLineMax = 255;
-constexpr int kLockAttempts = 8;
 
 // "config.txt": a line beginning with cdfadeoff sets the CD fade switch.
 void ReadConfig(Engine& engine) {
@@ -38,20 +29,6 @@ void ReadConfig(Engine& engine) {
     if (line.substr(0, 9) == "cdfadeoff") engine.settings.cdFadeOff = 1;
     start = end + 1;
   }
-}
-
-// Where the lock file lives: the user's runtime folder, keyed by the save folder so that the
-// same game's saves are never written by two processes at once.
-std::string LockPath(Engine& engine) {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  std::string dir = runtime && *runtime ? runtime : "/tmp";
-  char resolved[PATH_MAX];
-  std::string key = engine.platform.files->SaveDir();
-  if (realpath(key.c_str(), resolved)) key = resolved;
-  char name[64];
-  std::snprintf(name, sizeof(name), "/mavelt-MutexDesu2-%u-%016zx.lock",
-                static_cast<unsigned>(getuid()), std::hash<std::string>{}(key));
-  return dir + name;
 }
 
 constexpr int kExitAfterError = 1;
@@ -91,35 +68,13 @@ void ShutDown(Engine& engine) {
 }  // namespace
 
 bool AcquireInstanceLock(Engine& engine) {
-  if (engine.instanceLockFd >= 0) return true;
-  std::string path = LockPath(engine);
-  // The holder removes the file when it lets go, so a lock taken on a file that has meanwhile
-  // been removed (or replaced) guards nothing: take the lock again on the new file.
-  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) return true;  // no lock possible here: run unguarded rather than not at all
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-      ::close(fd);
-      return false;
-    }
-    struct stat held, named;
-    if (fstat(fd, &held) == 0 && ::stat(path.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
-        held.st_dev == named.st_dev) {
-      engine.instanceLockFd = fd;
-      engine.instanceLockPath = path;
-      return true;
-    }
-    ::close(fd);
-  }
-  return true;
+  // Unavailable (no lock file can be made): run unguarded rather than not at all.
+  return engine.instanceLock.Acquire(engine.platform.files->SaveDir()) !=
+         InstanceLock::Result::Busy;
 }
 
 void ReleaseInstanceLock(Engine& engine) {
-  if (engine.instanceLockFd < 0) return;
-  ::unlink(engine.instanceLockPath.c_str());
-  flock(engine.instanceLockFd, LOCK_UN);
-  ::close(engine.instanceLockFd);
-  engine.instanceLockFd = -1;
+  engine.instanceLock.Release();
 }
 
 void EngineStart(Engine& engine) {

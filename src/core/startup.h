@@ -18,7 +18,7 @@ void EngineStart(Engine& engine);
 // Game reset: every subsystem's reset step in order, then a jump to `start`.
 void GameReset(Engine& engine);
 
-// The single-instance lock, held for the program's life (a lock file held with flock).
+// The single-instance lock on the save folder, held for the program's life.
 bool AcquireInstanceLock(Engine& engine);
 void ReleaseInstanceLock(Engine& engine);
 

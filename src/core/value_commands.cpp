@@ -1,10 +1,8 @@
 // Value commands: moves into variables and array elements, arithmetic on a variable, random
 // numbers, scaled trigonometry, date and time, the version number and the last result.
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
-#include <ctime>
 #include <string>
 
 #include "core/command_args.h"
@@ -251,21 +249,14 @@ void ThreeClockValues(Engine& engine, std::string_view word, int32_t a, int32_t 
   engine.vars.numeric[third] = c;
 }
 
-std::tm LocalTime() {
-  std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-  std::tm local{};
-  localtime_r(&now, &local);
-  return local;
-}
-
 void CmdDate(Engine& engine) {
-  std::tm t = LocalTime();
-  ThreeClockValues(engine, "date", t.tm_year % kYearDigitsModulus, t.tm_mon + 1, t.tm_mday);
+  CivilTime t = engine.platform.wallClock->Now();
+  ThreeClockValues(engine, "date", t.year % kYearDigitsModulus, t.month, t.day);
 }
 
 void CmdTime(Engine& engine) {
-  std::tm t = LocalTime();
-  ThreeClockValues(engine, "time", t.tm_hour, t.tm_min, t.tm_sec);
+  CivilTime t = engine.platform.wallClock->Now();
+  ThreeClockValues(engine, "time", t.hour, t.minute, t.second);
 }
 
 void CmdGetversion(Engine& engine) {

@@ -39,6 +39,24 @@ class Clock {
   virtual void SleepMs(int ms) = 0;
 };
 
+// A date and a time of day on the local clock.
+struct CivilTime {
+  int year = 0;    // e.g. 2000
+  int month = 0;   // 1..12
+  int day = 0;     // 1..31
+  int hour = 0;    // 0..23
+  int minute = 0;  // 0..59
+  int second = 0;  // 0..59 (60 in a leap second)
+};
+
+// The calendar clock (`date`, `time`). The headless one runs from a fixed date with the virtual
+// clock, so that runs repeat exactly.
+class WallClock {
+ public:
+  virtual ~WallClock() = default;
+  virtual CivilTime Now() = 0;
+};
+
 // The window and its message queue.
 class Host {
  public:
@@ -112,6 +130,7 @@ struct Platform {
   Files* files = nullptr;
   // Null: no sound device.
   AudioOut* audio = nullptr;
+  WallClock* wallClock = nullptr;
   Fonts* fonts = nullptr;  // null: text is laid out but draws nothing
 };
 

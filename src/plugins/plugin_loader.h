@@ -8,9 +8,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/posix/library.h"
 
 namespace mavelt {
 
@@ -37,8 +40,8 @@ class PluginCache {
 
  private:
   struct Slot {
-    std::string name;        // as requested; empty while the slot is free
-    void* module = nullptr;  // null when loading failed
+    std::string name;                 // as requested; empty while the slot is free
+    std::unique_ptr<Library> module;  // null when loading failed
     std::function<void*(const char*)> builtin;
   };
   Slot* FindSlot(std::string_view dll_name);

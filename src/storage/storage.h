@@ -7,31 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/temp_folder.h"
 #include "plugins/plugin_loader.h"
 #include "storage/archive.h"
 
 namespace mavelt {
 
 struct Engine;
-
-// One private folder per run for copies taken out of archives; removed with its contents when
-// the run ends (or when this object goes away).
-class TempFolder {
- public:
-  TempFolder() = default;
-  TempFolder(const TempFolder&) = delete;
-  TempFolder& operator=(const TempFolder&) = delete;
-  ~TempFolder() { Remove(); }
-
-  // Makes the folder under $TMPDIR (or /tmp) if it does not exist yet; false when that fails.
-  bool Create();
-  void Remove();
-  // Host path without a trailing `/`; empty before Create.
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 struct Storage {
   // Archive settings (tka, tk2, tk3, tkadir, addtkadir); no word clears a flag again.

@@ -6,7 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "ui/menu_model.h"
+#include "platform/menu_model.h"
+#include "ui/default_menu.h"
 #include "ui/ui_texts.h"
 
 namespace mavelt {

@@ -131,18 +131,17 @@ TEST(InterpreterValue, SplitNeverFindsTheDelimiterInsideATwoByteCharacter) {
   EXPECT_EQ(g.Str(1), "x");
 }
 
-TEST(InterpreterValue, DateAndTime) {
+TEST(InterpreterValue, DateAndTimeFollowTheVirtualClock) {
+  // Headless, the calendar starts at 2000-01-01 00:00:00 and moves with the virtual clock.
   TestGame g;
-  RunOk(g, "", "date %0,%1,%[1+1]:time %3,%4,%5\nend\n");
-  EXPECT_GE(g.Num(0), 0);
-  EXPECT_LE(g.Num(0), 99);
-  EXPECT_GE(g.Num(1), 1);
-  EXPECT_LE(g.Num(1), 12);
-  EXPECT_GE(g.Num(2), 1);
-  EXPECT_LE(g.Num(2), 31);
-  EXPECT_LE(g.Num(3), 23);
-  EXPECT_LE(g.Num(4), 59);
-  EXPECT_LE(g.Num(5), 60);
+  RunOk(g, "",
+        "date %0,%1,%[1+1]:time %3,%4,%5\n"
+        "wait 61000\n"  // a minute and a second later
+        "date %10,%11,%12:time %13,%14,%15\nend\n");
+  EXPECT_EQ((std::vector<int>{g.Num(0), g.Num(1), g.Num(2), g.Num(3), g.Num(4), g.Num(5)}),
+            (std::vector<int>{0, 1, 1, 0, 0, 0}));
+  EXPECT_EQ((std::vector<int>{g.Num(10), g.Num(11), g.Num(12), g.Num(13), g.Num(14), g.Num(15)}),
+            (std::vector<int>{0, 1, 1, 0, 1, 1}));
 }
 
 TEST(InterpreterValue, Errors) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "ui/window_geometry.h"
+#include "platform/window_geometry.h"
 
 namespace mavelt {
 namespace {

@@ -5,9 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/menu_model.h"
 #include "test_game.h"
+#include "ui/default_menu.h"
 #include "ui/menu_commands.h"
-#include "ui/menu_model.h"
 
 namespace mavelt::test {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/menu_model.h"
+#include "platform/menu_model.h"
 
 namespace mavelt {
 

@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "platform/encoding.h"
+#include "platform/posix/wall_clock.h"
 #include "platform/sdl/imgui_sdl_renderer.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_message_box.h"
-#include "ui/window_geometry.h"
+#include "platform/window_geometry.h"
 
 namespace mavelt {
 
@@ -60,6 +61,7 @@ class SdlPlatformImpl final : public SdlPlatform,
     platform_.display = this;
     platform_.chrome = this;
     platform_.files = &files;
+    platform_.wallClock = &wallClock_;
     platform_.fonts = fonts_.get();
   }
 
@@ -595,6 +597,7 @@ class SdlPlatformImpl final : public SdlPlatform,
 
   Platform platform_;
   std::unique_ptr<AudioOut> audio_;
+  SystemWallClock wallClock_;
   std::unique_ptr<Fonts> fonts_ = CreateSystemFonts();
   bool initialised_ = false;
   SDL_Window* window_ = nullptr;

@@ -1,7 +1,7 @@
 #pragma once
 
 // The menu bar as data: popups and items with their command identifiers, Shift-JIS labels and
-// check marks. The window logic changes it; the platform's chrome draws it and posts the
+// check marks. The engine's window logic changes it; the chrome draws it and posts the
 // command of the item the player chooses.
 
 #include <cstdint>
@@ -48,9 +48,5 @@ class MenuModel {
   std::vector<MenuItem> bar_;
   uint32_t revision_ = 0;
 };
-
-// Fills the model with the default menu bar (the program's resource menu) and its initial
-// check marks.
-void BuildDefaultMenu(MenuModel& menu);
 
 }  // namespace mavelt

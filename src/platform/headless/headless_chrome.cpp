@@ -1,0 +1,40 @@
+#include "platform/headless/headless_chrome.h"
+
+#include "platform/encoding.h"
+
+namespace mavelt {
+
+MessageBoxResult HeadlessChrome::MessageBox(std::string_view text_sjis, std::string_view title_sjis,
+                                            MessageBoxButtons buttons, MessageBoxIcon icon) {
+  MessageBoxResult result =
+      buttons == MessageBoxButtons::YesNo ? MessageBoxResult::Yes : MessageBoxResult::Ok;
+  if (auto answer = events_.TakeAnswer()) {
+    const std::string& a = answer->text;
+    bool positive = !(a == "no" || a == "cancel");
+    if (buttons == MessageBoxButtons::YesNo) {
+      result = positive ? MessageBoxResult::Yes : MessageBoxResult::No;
+    } else if (buttons == MessageBoxButtons::OkCancel) {
+      result = positive ? MessageBoxResult::Ok : MessageBoxResult::Cancel;
+    }
+  }
+  boxes_.push_back({std::string(title_sjis), std::string(text_sjis), buttons, result});
+  return result;
+}
+
+std::optional<std::string> HeadlessChrome::InputText(std::string_view prompt_sjis,
+                                                     std::string_view title_sjis,
+                                                     std::string_view initial_sjis) {
+  std::optional<std::string> result = std::string(initial_sjis);
+  if (auto answer = events_.TakeAnswer()) {
+    if (answer->text == "cancel") {
+      result.reset();
+    } else {
+      result = Utf8ToSjis(answer->text);
+    }
+  }
+  boxes_.push_back({std::string(title_sjis), std::string(prompt_sjis), MessageBoxButtons::OkCancel,
+                    result ? MessageBoxResult::Ok : MessageBoxResult::Cancel});
+  return result;
+}
+
+}  // namespace mavelt

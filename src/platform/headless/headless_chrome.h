@@ -1,0 +1,42 @@
+#pragma once
+
+// Headless window furniture: message boxes and input dialogs answered from the timed script
+// (or with the default button), the menu bar kept for tests to look at.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_events.h"
+#include "platform/platform.h"
+
+namespace mavelt {
+
+// A message box or input dialog that was shown, for tests (texts in Shift-JIS).
+struct ShownBox {
+  std::string title;
+  std::string text;
+  MessageBoxButtons buttons;
+  MessageBoxResult result;
+};
+
+class HeadlessChrome final : public Chrome {
+ public:
+  explicit HeadlessChrome(HeadlessEvents& events) : events_(events) {}
+
+  MessageBoxResult MessageBox(std::string_view text_sjis, std::string_view title_sjis,
+                              MessageBoxButtons buttons, MessageBoxIcon icon) override;
+  std::optional<std::string> InputText(std::string_view prompt_sjis, std::string_view title_sjis,
+                                       std::string_view initial_sjis) override;
+  void SetMenu(const MenuModel* menu) override { menu_ = menu; }
+
+  const std::vector<ShownBox>& shownBoxes() const { return boxes_; }
+  const MenuModel* menu() const { return menu_; }
+
+ private:
+  HeadlessEvents& events_;
+  const MenuModel* menu_ = nullptr;
+  std::vector<ShownBox> boxes_;
+};
+
+}  // namespace mavelt

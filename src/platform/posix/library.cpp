@@ -1,0 +1,68 @@
+#include "platform/posix/library.h"
+
+#include <dlfcn.h>
+
+#include "base/chars.h"
+#include "platform/files.h"
+
+namespace mavelt {
+
+namespace {
+
+constexpr std::string_view kDllSuffix = ".dll";
+constexpr std::string_view kSharedObjectSuffix = ".so";
+constexpr std::string_view kLibraryPrefix = "lib";
+
+bool EndsWithDll(std::string_view name) {
+  return EndsWithNoCase(name, kDllSuffix);
+}
+
+}  // namespace
+
+Library::~Library() {
+  if (handle_) dlclose(handle_);
+}
+
+std::unique_ptr<Library> Library::Open(const std::string& host_path, std::string* error) {
+  // A bare name would make dlopen search the system's folders; keep it in this folder.
+  std::string path = host_path.find('/') == std::string::npos ? "./" + host_path : host_path;
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    if (error) {
+      const char* why = dlerror();
+      *error = why ? why : "cannot load " + host_path;
+    }
+    return nullptr;
+  }
+  return std::unique_ptr<Library>(new Library(handle));
+}
+
+void* Library::Symbol(const char* name) const {
+  return dlsym(handle_, name);
+}
+
+std::vector<std::string> LibraryCandidates(Files& files, std::string_view dll_name) {
+  std::string_view folder;
+  std::string_view base = dll_name.substr(SjisBaseNameStart(dll_name));
+  bool absolute = !dll_name.empty() && (dll_name[0] == '\\' || dll_name[0] == '/' ||
+                                        (dll_name.size() > 1 && dll_name[1] == ':'));
+  if (!absolute) folder = dll_name.substr(0, dll_name.size() - base.size());
+  if (base.empty()) return {};
+  std::string stem(EndsWithDll(base) ? base.substr(0, base.size() - kDllSuffix.size()) : base);
+  std::vector<std::string> out;
+  for (std::string candidate : {std::string(folder) + stem + std::string(kSharedObjectSuffix),
+                                std::string(folder) + std::string(kLibraryPrefix) + stem +
+                                    std::string(kSharedObjectSuffix)}) {
+    if (auto path = files.Resolve(candidate)) out.push_back(*path);
+  }
+  return out;
+}
+
+std::unique_ptr<Library> OpenLibraryForDll(Files& files, std::string_view dll_name) {
+  for (const std::string& path : LibraryCandidates(files, dll_name)) {
+    if (auto library = Library::Open(path)) return library;
+  }
+  return nullptr;
+}
+
+}  // namespace mavelt

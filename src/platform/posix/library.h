@@ -1,0 +1,39 @@
+#pragma once
+
+// Shared objects loaded at run time: plug-ins standing in for Windows DLLs, and the program's
+// own optional modules.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mavelt {
+
+class Files;
+
+class Library {
+ public:
+  ~Library();
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+
+  // Loads a shared object by host path (never searched in the system's folders: a bare name is
+  // taken in the current folder); null with *error (when given) on failure.
+  static std::unique_ptr<Library> Open(const std::string& host_path, std::string* error = nullptr);
+  // The address of an exported symbol, or null.
+  void* Symbol(const char* name) const;
+
+ private:
+  explicit Library(void* handle) : handle_(handle) {}
+  void* handle_;
+};
+
+// Host paths (UTF-8) tried for a requested DLL name, in order: x.dll finds x.so, then libx.so,
+// in the requested folder for relative names and in the game folder for absolute Windows paths.
+// Empty when the name has no usable form.
+std::vector<std::string> LibraryCandidates(Files& files, std::string_view dll_name);
+// The first candidate that loads, or null.
+std::unique_ptr<Library> OpenLibraryForDll(Files& files, std::string_view dll_name);
+
+}  // namespace mavelt

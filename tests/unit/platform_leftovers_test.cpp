@@ -1,0 +1,93 @@
+// What a run killed outright leaves behind (its temporary folder, its lock file) is removed by
+// the next start; what a live run holds is never touched.
+
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/posix/instance_lock.h"
+#include "platform/posix/temp_folder.h"
+#include "test_game.h"
+
+namespace mavelt::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The id of a process that has ended.
+pid_t DeadPid() {
+  pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+void Touch(const std::string& path) {
+  std::ofstream(path) << "x";
+}
+
+TEST(Leftovers, TemporaryFoldersOfRunsThatAreGoneAreRemoved) {
+  TestGame g;
+  const std::string base = g.dir();
+  const std::string dead = base + "/mavelt-" + std::to_string(DeadPid()) + "-a1b2c3";
+  const std::string live = base + "/mavelt-" + std::to_string(getppid()) + "-d4e5f6";
+  // A dead pid whose lock is still held: a run in another pid namespace sharing the folder.
+  const std::string locked = base + "/mavelt-" + std::to_string(DeadPid()) + "-g7h8i9";
+  const std::string victim = base + "/victim";
+  const std::string link = base + "/mavelt-" + std::to_string(DeadPid()) + "-j0k1l2";
+  const std::string other = base + "/mavelt-data";
+  for (const std::string& dir : {dead, live, locked, victim, other}) {
+    fs::create_directory(dir);
+    Touch(dir + "/copy.ogg");
+  }
+  fs::create_directory_symlink(victim, link);
+  Touch(locked + "/.run.lock");
+  int held = open((locked + "/.run.lock").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+  TempFolder::RemoveStale(base);
+  EXPECT_FALSE(fs::exists(dead));
+  EXPECT_TRUE(fs::exists(live + "/copy.ogg"));
+  EXPECT_TRUE(fs::exists(locked + "/copy.ogg"));
+  EXPECT_TRUE(fs::exists(victim + "/copy.ogg"));
+  EXPECT_TRUE(fs::exists(other + "/copy.ogg"));
+  close(held);
+}
+
+TEST(Leftovers, TheRunsOwnFolderIsMarkedAndGoesAtTheEnd) {
+  TempFolder folder;
+  ASSERT_TRUE(folder.Create());
+  const std::string path = folder.path();
+  EXPECT_NE(path.find("/mavelt-" + std::to_string(getpid()) + "-"), std::string::npos) << path;
+  TempFolder::RemoveStale(fs::path(path).parent_path());  // alive: kept
+  EXPECT_TRUE(fs::is_directory(path));
+  folder.Remove();
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(Leftovers, LockFilesOfRunsThatAreGoneAreRemoved) {
+  TestGame g;
+  const std::string prefix =
+      g.dir() + "/mavelt-MutexDesu2-" + std::to_string(static_cast<unsigned>(getuid())) + "-";
+  const std::string stale = prefix + "0000000000000001.lock";
+  const std::string live = prefix + "0000000000000002.lock";
+  const std::string other = g.dir() + "/other.lock";
+  for (const std::string& path : {stale, live, other}) Touch(path);
+  int held = open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+
+  InstanceLock::RemoveStale(g.dir());
+  EXPECT_FALSE(fs::exists(stale));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
+  close(held);
+}
+
+}  // namespace
+}  // namespace mavelt::test
