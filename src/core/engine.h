@@ -24,7 +24,7 @@ namespace mavelt {
 
 // How a run ended, for the exit code and the headless dump.
 struct RunOutcome {
-  enum class Exit { Running, End, Error, Idle, Timeout };
+  enum class Exit { Running, End, Error, Idle, Timeout, Busy };
   Exit exit = Exit::Running;
   // The error box, when exit is Error (Shift-JIS).
   std::string errorTitle;

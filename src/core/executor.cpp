@@ -100,6 +100,13 @@ void CheckTraps(Engine& engine) {
   JumpToLabel(engine, label);
 }
 
+// The text tag and the pretextgosub call push their return position like gosub; a full stack
+// is an error box instead of a call that could never return.
+void PushTextTagCall(Engine& engine, int32_t position) {
+  if (!engine.interp.callStack.Push(position))
+    ReportFatalError(engine, text_sjis::kTitleStack, text_sjis::kMsgTextTagOverflow);
+}
+
 // Text tag of pretextgosub: `[` (or the full-width bracket in zenkakko mode).
 void RunTextTag(Engine& engine) {
   Interpreter& in = engine.interp;
@@ -118,13 +125,24 @@ void RunTextTag(Engine& engine) {
   }
   PageClearBeforeText(engine, false);
   if (buf[pos + 1] == '[') ++pos;
-  in.callStack.Push(pos);
+  PushTextTagCall(engine, pos);
   std::string tag;
   for (int32_t p = pos + 1; buf[p] != ']' && buf[p] != '\0'; ++p) tag += buf[p];
   engine.text.pageTag = tag;
   JumpToLabel(engine, in.modes.pretextgosubLabel);
   engine.text.savePointPending = 0;
   engine.text.tagHandled = 1;
+}
+
+// Two-byte characters of a display-text statement: its cells for auto mode's time per character.
+int32_t TwoByteCells(const std::string& text) {
+  int32_t cells = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsSjisLead(static_cast<unsigned char>(text[i]))) continue;
+    ++cells;
+    ++i;
+  }
+  return cells;
 }
 
 // Collects one display-text statement and hands it to the writer.
@@ -140,7 +158,7 @@ void RunDisplayText(Engine& engine) {
         engine.textWindow.cursorColumn == 0 && text.savePointPending) {
       TakeSavePointIfDue(engine);
     }
-    in.callStack.Push(pos);
+    PushTextTagCall(engine, pos);
     text.pageTag.clear();
     JumpToLabel(engine, in.modes.pretextgosubLabel);
     text.savePointPending = 0;
@@ -219,6 +237,7 @@ void RunDisplayText(Engine& engine) {
                  : '\\';
     }
   }
+  text.lastTextCells = TwoByteCells(out);
   WriteText(engine, out);
   if (in.rmenuResetPending) GameReset(engine);
 }
@@ -236,6 +255,8 @@ void RunEnglishLine(Engine& engine) {
     ++pos;
   }
   if (out.size() % 2 != 0) out += ' ';
+  // Two letters share a cell.
+  engine.text.lastTextCells = static_cast<int32_t>(out.size() / 2);
   if (buf[pos] == '@' || buf[pos] == '\\') out += buf[pos++];
   WriteText(engine, out);
   if (in.rmenuResetPending) GameReset(engine);
@@ -364,6 +385,20 @@ void LogLabelOfTable(Engine& engine, int32_t index) {
   in.labelLogged[index] = 1;
 }
 
+// Stops a run whose clock has stood still for kBusyStillChecks looks: the script loops without
+// ever waiting, so a time limit could never end it.
+void CheckBusy(Engine& engine) {
+  Interpreter& in = engine.interp;
+  in.busyCountdown = kBusyCheckInterval;
+  const uint32_t now = engine.platform.clock->NowMs();
+  if (now != in.busyClockSeen) {
+    in.busyClockSeen = now;
+    in.busyStillChecks = 0;
+    return;
+  }
+  if (++in.busyStillChecks >= kBusyStillChecks) throw StopRun{StopRun::Reason::Busy};
+}
+
 }  // namespace
 
 void JumpToLabel(Engine& engine, std::string_view name) {
@@ -405,6 +440,7 @@ void RunStatements(Engine& engine, int phase) {
     MarkReadFlag(engine);
     if (in.statementBudget != 0 && --in.statementBudget == 0)
       throw StopRun{StopRun::Reason::Timeout};
+    if (--in.busyCountdown == 0) CheckBusy(engine);
     bool command = RunStatement(engine);
     if (command && ((phase == 1 && in.defineFinished) || engine.window.quitting)) return;
   }

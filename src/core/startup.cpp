@@ -39,6 +39,8 @@ RunOutcome::Exit ExitOf(StopRun::Reason reason) {
       return RunOutcome::Exit::Idle;
     case StopRun::Reason::Timeout:
       return RunOutcome::Exit::Timeout;
+    case StopRun::Reason::Busy:
+      return RunOutcome::Exit::Busy;
   }
   return RunOutcome::Exit::Timeout;
 }

@@ -52,6 +52,8 @@ const char* ExitName(RunOutcome::Exit exit) {
       return "idle";
     case RunOutcome::Exit::Timeout:
       return "timeout";
+    case RunOutcome::Exit::Busy:
+      return "busy";
     case RunOutcome::Exit::Running:
       break;
   }

@@ -628,9 +628,18 @@ class SdlPlatformImpl final : public SdlPlatform,
 
 }  // namespace
 
-std::unique_ptr<SdlPlatform> CreateSdlPlatform(Files& files, std::string& error) {
+std::unique_ptr<SdlPlatform> CreateSdlPlatform(Files& files, std::string& error, bool* noDisplay) {
   auto p = std::make_unique<SdlPlatformImpl>(files);
   if (!p->Open(error)) return nullptr;
+  // Without a display SDL falls back to a driver that shows nothing: a window nobody sees.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible =
+      driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"));
+  if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+    if (noDisplay) *noDisplay = true;
+    error = "no display found";
+    return nullptr;
+  }
   return p;
 }
 

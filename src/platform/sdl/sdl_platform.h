@@ -17,6 +17,9 @@ class SdlPlatform {
 };
 
 // Opens the window (hidden until the engine shows it); null with a reason on failure.
-std::unique_ptr<SdlPlatform> CreateSdlPlatform(Files& files, std::string& error);
+// noDisplay is set when no display was found (SDL would only offer a window nobody sees, unless
+// SDL_VIDEODRIVER asks for that driver).
+std::unique_ptr<SdlPlatform> CreateSdlPlatform(Files& files, std::string& error,
+                                               bool* noDisplay = nullptr);
 
 }  // namespace mavelt
