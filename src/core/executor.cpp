@@ -46,17 +46,13 @@ void AppendFullWidthNumber(std::string& out, int32_t value) {
   }
 }
 
-void TakeSavePointIfDue(Engine& engine) {
-  // The save point itself belongs to the save-game code; here only the flag is kept.
-  engine.interp.savePointTaken = 1;
-}
-
 // The deferred page clear before text or a text tag.
 void PageClearBeforeText(Engine& engine, bool onlyIfNotTaken) {
   if (!engine.text.pageClearPending) return;
   DeferredPageClear(engine);
   if (engine.text.savePointPending && (!onlyIfNotTaken || !engine.interp.savePointTaken)) {
-    TakeSavePointIfDue(engine);
+    TakeSavePoint(engine);
+    SettleSavePoint(engine);
   }
 }
 
@@ -109,6 +105,7 @@ void PushTextTagCall(Engine& engine, int32_t position) {
 
 // Text tag of pretextgosub: `[` (or the full-width bracket in zenkakko mode).
 void RunTextTag(Engine& engine) {
+  SettleSavePoint(engine);
   Interpreter& in = engine.interp;
   std::string& buf = in.script.buffer;
   int32_t& pos = in.position;
@@ -151,13 +148,17 @@ void RunDisplayText(Engine& engine) {
   TextState& text = engine.text;
   const std::string& buf = in.script.buffer;
   int32_t& pos = in.position;
+  // Text changes the saved state: a save point taken at the start of this statement is
+  // recorded before it.
+  SettleSavePoint(engine);
   PageClearBeforeText(engine, true);
   bool lineStart = pos == 0 || buf[pos - 1] == '\n' || buf[pos - 1] == '\r';
   if (!text.tagHandled && in.modes.pretextgosub && lineStart) {
     if (!in.savePointTaken && in.phase == 0 && engine.textWindow.cursorLine == 0 &&
         engine.textWindow.cursorColumn == 0 && text.savePointPending) {
-      TakeSavePointIfDue(engine);
+      TakeSavePoint(engine);
     }
+    SettleSavePoint(engine);
     PushTextTagCall(engine, pos);
     text.pageTag.clear();
     JumpToLabel(engine, in.modes.pretextgosubLabel);
@@ -267,7 +268,7 @@ void RunEnglishLine(Engine& engine) {
 void RunCommandStatement(Engine& engine) {
   Interpreter& in = engine.interp;
   const int32_t start = in.position;
-  std::vector<CommandCacheEntry>& cache = in.commandCache;
+  std::vector<CommandCacheEntry>& cache = in.cache.commandCache;
   // The cache is empty or has kCommandCacheSize entries.
   CommandCacheEntry* entry =
       cache.empty() ? nullptr
@@ -378,11 +379,11 @@ namespace {
 // is there.
 void LogLabelOfTable(Engine& engine, int32_t index) {
   Interpreter& in = engine.interp;
-  if (in.labelLogged.size() != in.script.labels.size())
-    in.labelLogged.assign(in.script.labels.size(), 0);
-  if (in.labelLogged[index]) return;
+  if (in.cache.labelLogged.size() != in.script.labels.size())
+    in.cache.labelLogged.assign(in.script.labels.size(), 0);
+  if (in.cache.labelLogged[index]) return;
   NameLogAdd(in.labelLog, in.script.labels[index].name);
-  in.labelLogged[index] = 1;
+  in.cache.labelLogged[index] = 1;
 }
 
 // Stops a run whose clock has stood still for kBusyStillChecks looks: the script loops without
@@ -435,7 +436,9 @@ void RunStatements(Engine& engine, int phase) {
     CheckTraps(engine);
     if (phase == 0 && engine.textWindow.cursorLine == 0 && engine.textWindow.cursorColumn == 0 &&
         engine.text.savePointPending) {
-      TakeSavePointIfDue(engine);
+      TakeSavePoint(engine);
+    } else {
+      SettleSavePoint(engine);
     }
     MarkReadFlag(engine);
     if (in.statementBudget != 0 && --in.statementBudget == 0)

@@ -27,6 +27,11 @@ struct CallStack {
   }
 };
 
+class Serializer;
+// The depth, then the return positions oldest first. A depth beyond the stack marks the record
+// damaged and reads as an empty stack.
+void Sync(Serializer& s, CallStack& stack);
+
 // Click and timer traps.
 struct TrapState {
   std::string clickLabel;
@@ -95,6 +100,21 @@ struct ExpressionItem {
   int32_t value;
 };
 
+// The interpreter's caches and work areas, kept apart from its saved state.
+struct InterpreterCaches {
+  // Work areas of the expression reader, used as stacks by nested reads so that reading an
+  // expression allocates nothing once they have grown.
+  std::vector<ExpressionItem> exprItems;
+  std::vector<ExpressionItem> exprPostfix;
+  std::vector<int32_t> exprStack;
+  std::vector<CommandCacheEntry> commandCache;
+  std::vector<LabelReferenceCacheEntry> labelReferenceCache;
+  // Scratch text of the label reader when a label comes from a string.
+  std::string labelScratch;
+  // One flag per label of the table: already in the label log (spares the search per jump).
+  std::vector<uint8_t> labelLogged;
+};
+
 struct Interpreter {
   Script script;
   int32_t position = 0;
@@ -121,8 +141,6 @@ struct Interpreter {
   uint32_t busyStillChecks = 0;
   // Label log: every label passed or jumped to (lower case).
   std::vector<std::string> labelLog;
-  // One flag per label of the table: already in the label log (spares the search per jump).
-  std::vector<uint8_t> labelLogged;
   // File log: picture files loaded while filelog is on.
   std::vector<std::string> fileLog;
 
@@ -130,15 +148,8 @@ struct Interpreter {
   VariableAccessHook variableAccessHook = nullptr;
   // Depth of nested operands, brackets and parentheses being read.
   int32_t nesting = 0;
-  // Work areas of the expression reader, used as stacks by nested reads so that reading an
-  // expression allocates nothing once they have grown.
-  std::vector<ExpressionItem> exprItems;
-  std::vector<ExpressionItem> exprPostfix;
-  std::vector<int32_t> exprStack;
-  std::vector<CommandCacheEntry> commandCache;
-  std::vector<LabelReferenceCacheEntry> labelReferenceCache;
-  // Scratch text of the label reader when a label comes from a string.
-  std::string labelScratch;
+  // Never saved: rebuilt from the script as it runs.
+  InterpreterCaches cache;
 
   // Random generator state (seeded at every engine start).
   uint32_t randomState = 0;

@@ -5,11 +5,11 @@
 namespace mavelt {
 
 void StorageProgramStart(Engine& engine) {
-  engine.storage.tempFolder.Create();
+  engine.storage.resources.tempFolder.Create();
 }
 
 void StorageProgramEnd(Engine& engine) {
-  engine.storage.tempFolder.Remove();
+  engine.storage.resources.tempFolder.Remove();
 }
 
 void StorageGameReset(Engine& engine) {
