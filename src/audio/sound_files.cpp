@@ -72,7 +72,7 @@ bool Convert(Engine& engine, const std::string& name, const std::string& dll, So
     if (!FetchResourceToTemp(engine, source)) return CannotOpen(engine, name, use);
     copied = true;
   }
-  TempFolder& temp = engine.storage.tempFolder;
+  TempFolder& temp = engine.storage.resources.tempFolder;
   temp.Create();
   std::string target =
       temp.path() + "/" + (use == SoundUse::Midi ? kConvertedMidi : kConvertedWave);
