@@ -71,8 +71,11 @@ std::optional<std::vector<uint8_t>> ReadPersistentFile(Engine& engine, const std
 // reported.
 void WritePersistentFile(Engine& engine, const std::string& path,
                          const std::vector<uint8_t>& bytes) {
-  if (!WriteHostFileAtomic(path, bytes.data(), bytes.size()))
-    ReportWarning(engine, "cannot write " + path + "; the old file is kept");
+  std::string error;
+  if (!WriteHostFileAtomic(path, bytes.data(), bytes.size(), &error)) {
+    if (error.empty()) error = "cannot write " + path;
+    ReportWarning(engine, error + "; the old file is kept");
+  }
 }
 
 template <typename Record>

@@ -211,7 +211,7 @@ TEST(PersistentData, FailedWriteIsReportedAndKeepsWhatWasThere) {
   EXPECT_EQ(ReadAll(g.dir() + "/gloval.sav/keep"), "old");
   bool reported = false;
   for (const std::string& w : g.outcome().warnings)
-    reported |= w.find("gloval.sav") != std::string::npos && w.find("write") != std::string::npos;
+    reported |= w.find("gloval.sav") != std::string::npos && w.find("old file") != std::string::npos;
   EXPECT_TRUE(reported);
   // The other files are still written.
   EXPECT_TRUE(std::filesystem::exists(g.dir() + "/envdata"));
