@@ -7,6 +7,7 @@
 #include "core/executor.h"
 #include "core/messages.h"
 #include "core/reader.h"
+#include "ui/menu_commands.h"
 
 namespace mavelt {
 
@@ -98,6 +99,7 @@ void EngineStart(Engine& engine) {
   BuildLabelTable(engine);
   RunStatements(engine, 1);
   if (engine.window.quitting || in.restartRequest) return;
+  if (!engine.window.menuDeleted) BuildFontMenu(engine);
   LoadLogs(engine);
   LoadSettings(engine);
   ShowMainWindow(engine);

@@ -433,7 +433,7 @@ bool ReadArchiveBytes(Engine& engine, const ArchiveLocation& entry, uint32_t len
   FilePtr file = OpenArchive(engine, entry.archivePath);
   if (!file) return false;
   out.clear();
-  if (!SeekTo(file.get(), uint64_t{entry.offset} + engine.storage.LeadingBytes())) return true;
+  if (!SeekTo(file.get(), uint64_t{entry.offset} + engine.storage.LeadingBytes())) return false;
   return ReadBytes(file.get(), length, out);
 }
 
