@@ -43,10 +43,16 @@ void Stable(std::span<const uint8_t> bytes, Make make) {
   if (Write(second.record()) != once) std::abort();
 }
 
+// Two variable stores for the whole process (a store is large): cleared before each use.
+mavelt::Variables& Store(int which) {
+  static mavelt::Variables stores[2];
+  stores[which].ClearAll();
+  return stores[which];
+}
+
 struct Globals {
-  mavelt::Variables vars;
-  mavelt::GlobalVariableRecord r{vars, 0};
-  explicit Globals(int32_t border) { r.border = border; }
+  mavelt::GlobalVariableRecord r;
+  Globals(int which, int32_t border) : r{Store(which), border} {}
   mavelt::GlobalVariableRecord& record() { return r; }
 };
 
@@ -75,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t border = mavelt::kVariableCount - 1 - data[0] * 8;
   const size_t flagBytes = data[0];
   std::span<const uint8_t> bytes(data + 1, size - 1);
-  Stable(bytes, [&] { return Globals(border); });
+  int which = 0;
+  Stable(bytes, [&] { return Globals(which++, border); });
   Stable(bytes, [] { return Settings(); });
   Stable(bytes, [&] { return Flags(flagBytes); });
   Stable(bytes, [] { return Log(); });
