@@ -50,6 +50,10 @@ struct FailureCase {
   const char* message;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ExecutorFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ExecutorFailures, EndsInItsBox) {
