@@ -47,11 +47,19 @@ inline const std::string& GameDir() {
   return folder.path;
 }
 
-// Runs the game in GameDir() to its end, an error box, the statement budget or the time limit.
-inline void RunGame(uint64_t statementBudget, uint32_t timeLimitMs) {
+// Runs the game in GameDir() to its end, an error box, the statement budget or the time limit,
+// with `clicks` left clicks arriving every `clickEveryMs` from the start.
+inline void RunGame(uint64_t statementBudget, uint32_t timeLimitMs, int clicks = 0,
+                    uint32_t clickEveryMs = 0) {
   Files files(GameDir());
   HeadlessOptions options;
   options.untilMs = timeLimitMs;
+  for (int i = 1; i <= clicks; ++i) {
+    InputEvent click;
+    click.timeMs = static_cast<uint32_t>(i) * clickEveryMs;
+    click.x = click.y = 1;
+    options.events.push_back(click);
+  }
   HeadlessPlatform host(files, options);
   Engine engine(host.platform());
   engine.interp.statementBudget = statementBudget;
