@@ -81,18 +81,18 @@ def check(path: pathlib.Path) -> list:
         ):
             continue  # bytes that are no text at all (a byte-order mark, a key)
         found += 1
-        comment = trailing.split("//", 1)[1].strip() if "//" in trailing else None
+        comment = trailing.split("//", 1)[1].strip(" \t") if "//" in trailing else None
         # A trailing comment that clang-format wrapped goes on, aligned, on the next lines.
         while comment is not None and n < len(lines) and lines[n].startswith(" " * 8) and (
             lines[n].strip().startswith("//")
         ):
-            comment += " " + lines[n].strip()[2:].strip()
+            comment += " " + lines[n].strip(" \t")[2:].strip(" \t")
             n += 1
         if comment is None:
             above = []
             k = start - 1
             while k >= 0 and lines[k].strip().startswith("//"):
-                above.insert(0, lines[k].strip()[2:].strip())
+                above.insert(0, lines[k].strip(" \t")[2:].strip(" \t"))
                 k -= 1
             comment = " ".join(above) if above else None
         where = f"{path}:{start + 1} {m.group(1)}"
