@@ -177,6 +177,14 @@ TEST(SoundDucking, MusicGoesDownUnderTheVoiceAndComesBack) {
   EXPECT_NEAR(mix.Peak(voice + 850, voice + 1200), kAmplitude, 1);
 }
 
+TEST(SoundDucking, AVoiceChannelStartedEmptyDoesNotHoldTheMusicDown) {
+  TestGame g;
+  g.Write("m.wav", WavBytes(Sine(1000, 200, kAmplitude)));
+  Mix mix{RunRecorded(g, "", "bgmdownmode 1\nbgm \"m.wav\"\ndwaveplay 0\nwait 600\n")};
+  double on = mix.Onset();
+  EXPECT_NEAR(mix.Peak(on + 300, on + 600), kAmplitude, 1);
+}
+
 TEST(SoundMixing, ThirtyTwoChannelsSaturateInsteadOfWrapping) {
   TestGame g;
   std::vector<int16_t> tone = Sine(1000, 300, kAmplitude);
