@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
+#include <utility>
 
 #include "core/engine.h"
 #include "core/startup.h"
@@ -17,15 +19,32 @@
 
 namespace mavelt::fuzz {
 
+// The folder, removed with what the runs left in it when the process ends (libFuzzer ends
+// through exit() after -runs or -max_total_time; a crash keeps it for a look).
+struct FuzzFolder {
+  explicit FuzzFolder(std::string made) : path(std::move(made)) {}
+  FuzzFolder(const FuzzFolder&) = delete;
+  FuzzFolder& operator=(const FuzzFolder&) = delete;
+  ~FuzzFolder() {
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+  }
+  const std::string path;
+};
+
+// A new folder NAME-XXXXXX in /dev/shm when it exists (the files each run writes then cost no
+// disk), else in /tmp.
+inline std::string MakeFuzzFolderPath(const char* name) {
+  struct stat st;
+  std::string pattern = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp";
+  pattern = pattern + "/" + name + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) std::abort();
+  return pattern;
+}
+
 inline const std::string& GameDir() {
-  static const std::string dir = [] {
-    struct stat st;
-    std::string pattern = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp";
-    pattern += "/mavelt-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    return std::string(made ? made : "/tmp");
-  }();
-  return dir;
+  static const FuzzFolder folder(MakeFuzzFolderPath("mavelt-fuzz"));
+  return folder.path;
 }
 
 // Runs the game in GameDir() to its end, an error box, the statement budget or the time limit,
