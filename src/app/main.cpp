@@ -12,7 +12,7 @@
 #include "core/engine.h"
 #include "core/startup.h"
 #include "debug/state_dump.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "platform/headless/headless_platform.h"
 #ifdef MAVELT_HAVE_SDL
 #include "platform/sdl/sdl_platform.h"
@@ -117,7 +117,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mavelt: cannot make the save folder %s\n", saveDir.c_str());
     return kExitUsage;
   }
-  mavelt::Files files(gameDir, saveDir);
+  mavelt::PosixFiles files(gameDir, saveDir);
 
   if (headless) {
     if (!inputPath.empty()) {

@@ -1,7 +1,5 @@
 #include "storage/persistent_data.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -84,11 +82,11 @@ std::string LogForm(std::string_view name) {
   return out;
 }
 
-bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-  return WriteHostFileAtomic(path, bytes.data(), bytes.size());
+bool WriteFile(Files& files, const std::string& path, const std::vector<uint8_t>& bytes) {
+  return files.WriteOwnFile(path, bytes.data(), bytes.size());
 }
 
-void SaveLog(const std::string& path, const std::vector<std::string>& log) {
+void SaveLog(Files& files, const std::string& path, const std::vector<std::string>& log) {
   std::string entries;
   size_t count = 0;
   for (const std::string& entry : log) {
@@ -100,11 +98,11 @@ void SaveLog(const std::string& path, const std::vector<std::string>& log) {
     ++count;
   }
   std::string text = std::to_string(count) + "\n" + entries;
-  WriteHostFileAtomic(path, text.data(), text.size());
+  files.WriteOwnFile(path, text.data(), text.size());
 }
 
-void LoadLog(const std::string& path, std::vector<std::string>& log) {
-  auto data = ReadHostFile(path);
+void LoadLog(Files& files, const std::string& path, std::vector<std::string>& log) {
+  auto data = files.ReadOwnFile(path);
   if (!data) return;
   size_t p = 0;
   long count = 0;
@@ -145,16 +143,17 @@ void SavePersistentData(Engine& engine) {
   if (!engine.settings.saveDir.empty()) {
     // The save folder is made when missing, so that no save is lost to a missing folder.
     std::string folder = engine.platform.files->SaveDir() + "/" + HostName(engine.settings.saveDir);
-    ::mkdir(folder.c_str(), 0755);
+    engine.platform.files->MakeOwnFolder(folder);
   }
-  if (!in.readFlags.empty()) WriteFile(SaveFolderPath(engine, "kidoku.dat"), in.readFlags);
+  if (!in.readFlags.empty())
+    WriteFile(*engine.platform.files, SaveFolderPath(engine, "kidoku.dat"), in.readFlags);
   if (engine.settings.globalon) {
     RecordWriter w;
     for (int32_t v = std::max(Border(engine), 0); v < kVariableCount; ++v) {
       w.Int(engine.vars.numeric[v]);
       w.String(engine.vars.strings[v]);
     }
-    WriteFile(SaveFolderPath(engine, "gloval.sav"), w.bytes);
+    WriteFile(*engine.platform.files, SaveFolderPath(engine, "gloval.sav"), w.bytes);
   }
   const Window& win = engine.window;
   const PersistedSettings& p = engine.persisted;
@@ -173,17 +172,18 @@ void SavePersistentData(Engine& engine) {
   env.Int(p.bgmdownmode);
   env.String(engine.settings.saveDir);
   env.Int(p.automodeTime == 0 ? kAutoModeZeroStored : p.automodeTime);
-  WriteFile(SaveRootPath(engine, "envdata"), env.bytes);
+  WriteFile(*engine.platform.files, SaveRootPath(engine, "envdata"), env.bytes);
   if (engine.settings.filelog)
-    SaveLog(SaveRootPath(engine, engine.settings.fileLogName), in.fileLog);
+    SaveLog(*engine.platform.files, SaveRootPath(engine, engine.settings.fileLogName), in.fileLog);
   if (engine.settings.labellog)
-    SaveLog(SaveRootPath(engine, engine.settings.labelLogName), in.labelLog);
+    SaveLog(*engine.platform.files, SaveRootPath(engine, engine.settings.labelLogName),
+            in.labelLog);
 }
 
 void LoadGlobalVariables(Engine& engine) {
   Variables& vars = engine.vars;
   vars.ClearAll();
-  auto data = ReadHostFile(SaveFolderPath(engine, "gloval.sav"));
+  auto data = engine.platform.files->ReadOwnFile(SaveFolderPath(engine, "gloval.sav"));
   if (!data) return;
   RecordReader r(*data);
   for (int32_t v = std::max(Border(engine), 0); v < kVariableCount; ++v) {
@@ -195,7 +195,7 @@ void LoadGlobalVariables(Engine& engine) {
 void CreateReadFlags(Engine& engine) {
   Interpreter& in = engine.interp;
   in.readFlags.assign(static_cast<size_t>(std::max(in.script.length, 0)) / 8, 0);
-  auto data = ReadHostFile(SaveFolderPath(engine, "kidoku.dat"));
+  auto data = engine.platform.files->ReadOwnFile(SaveFolderPath(engine, "kidoku.dat"));
   if (!data) return;
   size_t n = std::min(data->size(), in.readFlags.size());
   std::memcpy(in.readFlags.data(), data->data(), n);
@@ -208,7 +208,7 @@ bool IsRead(const Engine& engine, int32_t position) {
 }
 
 void LoadSettingsFolder(Engine& engine) {
-  auto data = ReadHostFile(SaveRootPath(engine, "envdata"));
+  auto data = engine.platform.files->ReadOwnFile(SaveRootPath(engine, "envdata"));
   if (!data) return;
   RecordReader r(*data);
   for (int i = 0; i < 4; ++i) r.Int();
@@ -221,7 +221,7 @@ void LoadSettingsFolder(Engine& engine) {
 }
 
 void LoadSettings(Engine& engine) {
-  auto data = ReadHostFile(SaveRootPath(engine, "envdata"));
+  auto data = engine.platform.files->ReadOwnFile(SaveRootPath(engine, "envdata"));
   if (!data) return;
   RecordReader r(*data);
   PersistedSettings& p = engine.persisted;
@@ -259,9 +259,11 @@ void LoadSettings(Engine& engine) {
 
 void LoadLogs(Engine& engine) {
   if (engine.settings.filelog)
-    LoadLog(SaveRootPath(engine, engine.settings.fileLogName), engine.interp.fileLog);
+    LoadLog(*engine.platform.files, SaveRootPath(engine, engine.settings.fileLogName),
+            engine.interp.fileLog);
   if (engine.settings.labellog)
-    LoadLog(SaveRootPath(engine, engine.settings.labelLogName), engine.interp.labelLog);
+    LoadLog(*engine.platform.files, SaveRootPath(engine, engine.settings.labelLogName),
+            engine.interp.labelLog);
 }
 
 }  // namespace mavelt

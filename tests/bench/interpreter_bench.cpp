@@ -14,7 +14,7 @@
 
 #include "core/engine.h"
 #include "core/startup.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -37,7 +37,7 @@ class LoopGame {
   }
   // Seconds for one whole run of the game.
   double Run() const {
-    mavelt::Files files(dir_);
+    mavelt::PosixFiles files(dir_);
     mavelt::HeadlessPlatform host(files, {});
     mavelt::Engine engine(host.platform());
     auto start = std::chrono::steady_clock::now();

@@ -1,36 +1,25 @@
 #pragma once
 
-// Shared by the script fuzz targets: one game folder for the whole fuzzing process (in
-// /dev/shm when it exists, so that the files each run writes cost no disk), and a whole
-// headless run of the engine on it.
-
-#include <stdlib.h>
-#include <sys/stat.h>
+// Shared by the script fuzz targets: a whole headless run of the engine on a game kept in
+// memory (MemoryFiles), so that a run touches no disk: no folder, no lock, no saved files.
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/engine.h"
 #include "core/startup.h"
-#include "platform/files.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/memory_files.h"
 
 namespace mavelt::fuzz {
 
-inline const std::string& GameDir() {
-  static const std::string dir = [] {
-    struct stat st;
-    std::string pattern = stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode) ? "/dev/shm" : "/tmp";
-    pattern += "/mavelt-fuzz-XXXXXX";
-    const char* made = mkdtemp(pattern.data());
-    return std::string(made ? made : "/tmp");
-  }();
-  return dir;
-}
-
-// Runs the game in GameDir() to its end, an error box, the statement budget or the time limit.
-inline void RunGame(uint64_t statementBudget, uint32_t timeLimitMs) {
-  Files files(GameDir());
+// Runs a game made of the given files (name, bytes) to its end, an error box, the statement
+// budget or the time limit.
+inline void RunGame(std::initializer_list<std::pair<std::string_view, std::string_view>> game,
+                    uint64_t statementBudget, uint32_t timeLimitMs) {
+  MemoryFiles files;
+  for (const auto& [name, bytes] : game) files.Put(name, std::string(bytes));
   HeadlessOptions options;
   options.untilMs = timeLimitMs;
   HeadlessPlatform host(files, options);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/script.h"
+#include "platform/posix/posix_files.h"
 #include "core/startup.h"
 #include "registry/command_tables.h"
 #include "test_game.h"
@@ -186,7 +187,7 @@ TEST(Executor, DefineresetReadsTheScriptAgain) {
   TestGame g;
   g.Write("0.txt", "*define\ngame\n*start\n*first\ndefinereset\n");
   HeadlessOptions options;
-  Files files(g.dir());
+  PosixFiles files(g.dir());
   HeadlessPlatform host(files, options);
   Engine engine(host.platform());
   EngineStart(engine);

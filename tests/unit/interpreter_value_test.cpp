@@ -6,7 +6,7 @@ namespace mavelt::test {
 namespace {
 
 TEST(InterpreterValue, MovesAndArithmetic) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "dim ?0[3]\n",
         "mov %0,5:mov $0,\"s\":mov ?0[1],%0*2\n"
         "mov3 %10,1,%10+1,%11+1\n"
@@ -75,7 +75,7 @@ TEST(InterpreterValue, GetretReadsTheLastResult) {
 }
 
 TEST(InterpreterValue, Trigonometry) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "", "sin %0,30:cos %1,60:tan %2,45:sin %3,-30:sin %4,90:cos %5,180:tan %6,90\nend\n");
   EXPECT_EQ(g.Num(0), 500);
   EXPECT_EQ(g.Num(1), 500);
@@ -87,7 +87,7 @@ TEST(InterpreterValue, Trigonometry) {
 }
 
 TEST(InterpreterValue, StringCommands) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "",
         "itoa $0,-105:itoa2 $1,-105:itoa2 $2,0\n"
         "atoi %0,\"  12ab\":atoi %1,\"-7\":atoi %2,\"x\"\n"
@@ -125,7 +125,7 @@ TEST(InterpreterValue, StringCommands) {
 
 TEST(InterpreterValue, SplitNeverFindsTheDelimiterInsideATwoByteCharacter) {
   // The second byte of ソ is 0x5C, the backslash.
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "", "split \"ソ\\x\",\"\\\",$0,$1\nend\n");
   EXPECT_EQ(g.Str(0), "ソ");
   EXPECT_EQ(g.Str(1), "x");
@@ -133,7 +133,7 @@ TEST(InterpreterValue, SplitNeverFindsTheDelimiterInsideATwoByteCharacter) {
 
 TEST(InterpreterValue, DateAndTimeFollowTheVirtualClock) {
   // Headless, the calendar starts at 2000-01-01 00:00:00 and moves with the virtual clock.
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "",
         "date %0,%1,%[1+1]:time %3,%4,%5\n"
         "wait 61000\n"  // a minute and a second later
