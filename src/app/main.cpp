@@ -12,11 +12,9 @@
 #include "core/engine.h"
 #include "core/startup.h"
 #include "debug/state_dump.h"
-#include "platform/posix/posix_files.h"
 #include "platform/headless/headless_platform.h"
-#ifdef MAVELT_HAVE_SDL
-#include "platform/sdl/sdl_platform.h"
-#endif
+#include "platform/posix/posix_files.h"
+#include "platform/window_module.h"
 
 namespace {
 
@@ -146,17 +144,12 @@ int main(int argc, char** argv) {
     return code;
   }
 
-#ifdef MAVELT_HAVE_SDL
   std::string error;
-  auto sdl = mavelt::CreateSdlPlatform(files, error);
-  if (!sdl) {
+  auto window = mavelt::WindowBackEnd::Open(files, error);
+  if (!window) {
     std::fprintf(stderr, "mavelt: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  auto engine = std::make_unique<mavelt::Engine>(sdl->platform());
+  auto engine = std::make_unique<mavelt::Engine>(window->platform());
   return mavelt::RunProgram(*engine);
-#else
-  std::fprintf(stderr, "mavelt: built without a window back end; use --headless\n");
-  return 1;
-#endif
 }

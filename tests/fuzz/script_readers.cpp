@@ -12,7 +12,10 @@ namespace {
 constexpr uint64_t kStatementBudget = 5000;
 constexpr uint32_t kTimeLimitMs = 20000;
 
+// The smallest screen: the readers are what is fuzzed here, and every run clears the screen's
+// surfaces.
 constexpr char kHead[] =
+    ";mode320\n"
     "*define\n"
     "numalias a,1\n"
     "numalias big,2147483647\n"

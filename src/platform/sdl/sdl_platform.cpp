@@ -628,3 +628,8 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(Files& files, std::string& error)
 }
 
 }  // namespace mavelt
+
+extern "C" __attribute__((visibility("default"))) mavelt::SdlPlatform* mavelt_create_sdl_platform(
+    mavelt::Files& files, std::string& error) {
+  return mavelt::CreateSdlPlatform(files, error).release();
+}
