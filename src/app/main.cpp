@@ -28,6 +28,31 @@ void Usage() {
       stderr);
 }
 
+// The longest virtual time a headless run can be given: waits compare times as signed 32-bit
+// differences, so later moments would read as past ones.
+constexpr unsigned long long kMaxVirtualMs = 2147483647;
+
+// A time in milliseconds: decimal digits only, at most kMaxVirtualMs.
+bool ParseMs(const std::string& text, uint32_t& out) {
+  if (text.empty() || text.size() > 10) return false;
+  unsigned long long v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (v > kMaxVirtualMs) return false;
+  out = static_cast<uint32_t>(v);
+  return true;
+}
+
+// The folder a file is to be written in exists (checked before the run, not after it).
+bool FolderOfExists(const std::string& path) {
+  std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (folder.empty()) return true;
+  std::error_code ec;
+  return std::filesystem::is_directory(folder, ec);
+}
+
 bool ReadText(const std::string& path, std::string& out) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -42,6 +67,8 @@ bool ReadText(const std::string& path, std::string& out) {
 int main(int argc, char** argv) {
   bool headless = false;
   std::string gameDir, inputPath, dumpPath, saveDir;
+  // The first option given that only a headless run understands.
+  std::string headlessOption;
   mavelt::HeadlessOptions options;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -54,6 +81,10 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string v;
+    if (headlessOption.empty() &&
+        (a == "--input" || a == "--dump" || a == "--until-ms" || a == "--snapshot")) {
+      headlessOption = a;
+    }
     if (a == "--headless") {
       headless = true;
     } else if (a == "--input") {
@@ -64,13 +95,13 @@ int main(int argc, char** argv) {
       if (!value(saveDir)) return kExitUsage;
     } else if (a == "--until-ms") {
       if (!value(v)) return kExitUsage;
-      char* end = nullptr;
-      unsigned long ms = std::strtoul(v.c_str(), &end, 10);
-      if (!end || *end) {
-        std::fprintf(stderr, "mavelt: bad --until-ms %s\n", v.c_str());
+      uint32_t ms = 0;
+      if (!ParseMs(v, ms)) {
+        std::fprintf(stderr, "mavelt: bad --until-ms '%s': give milliseconds from 0 to %llu\n",
+                     v.c_str(), kMaxVirtualMs);
         return kExitUsage;
       }
-      options.untilMs = static_cast<uint32_t>(ms);
+      options.untilMs = ms;
     } else if (a == "--snapshot") {
       if (!value(v)) return kExitUsage;
       size_t colon = v.find(':');
@@ -82,13 +113,12 @@ int main(int argc, char** argv) {
       if (when == "end") {
         options.snapshots.push_back({std::nullopt, v.substr(colon + 1)});
       } else {
-        char* end = nullptr;
-        unsigned long ms = std::strtoul(when.c_str(), &end, 10);
-        if (when.empty() || !end || *end) {
-          std::fprintf(stderr, "mavelt: bad snapshot time %s\n", when.c_str());
+        uint32_t ms = 0;
+        if (!ParseMs(when, ms)) {
+          std::fprintf(stderr, "mavelt: bad snapshot time '%s'\n", when.c_str());
           return kExitUsage;
         }
-        options.snapshots.push_back({static_cast<uint32_t>(ms), v.substr(colon + 1)});
+        options.snapshots.push_back({ms, v.substr(colon + 1)});
       }
     } else if (a == "--help" || a == "-h") {
       Usage();
@@ -103,6 +133,21 @@ int main(int argc, char** argv) {
       Usage();
       return kExitUsage;
     }
+  }
+  if (!headless && !headlessOption.empty()) {
+    std::fprintf(stderr, "mavelt: %s works only with --headless\n", headlessOption.c_str());
+    Usage();
+    return kExitUsage;
+  }
+  for (const auto& snapshot : options.snapshots) {
+    if (!FolderOfExists(snapshot.second)) {
+      std::fprintf(stderr, "mavelt: no folder for the snapshot %s\n", snapshot.second.c_str());
+      return kExitUsage;
+    }
+  }
+  if (!dumpPath.empty() && !FolderOfExists(dumpPath)) {
+    std::fprintf(stderr, "mavelt: no folder for the dump %s\n", dumpPath.c_str());
+    return kExitUsage;
   }
   if (gameDir.empty()) gameDir = ".";
   std::error_code ec;
@@ -145,7 +190,14 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  auto window = mavelt::WindowBackEnd::Open(files, error);
+  bool noDisplay = false;
+  auto window = mavelt::WindowBackEnd::Open(files, error, &noDisplay);
+  if (noDisplay) {
+    std::fprintf(stderr,
+                 "mavelt: no display found (DISPLAY and WAYLAND_DISPLAY are unset or unusable); "
+                 "use --headless to run without a window\n");
+    return kExitUsage;
+  }
   if (!window) {
     std::fprintf(stderr, "mavelt: cannot open a window: %s\n", error.c_str());
     return 1;

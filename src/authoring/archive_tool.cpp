@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <set>
 
 #include "authoring/tka_writer.h"
@@ -10,6 +11,7 @@
 #include "graphics/spb_surface.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/tree_output.h"
 #include "storage/archive.h"
 #include "storage/lzss.h"
 #include "storage/spb.h"
@@ -55,10 +57,10 @@ bool ReadEntries(const std::vector<uint8_t>& archive, size_t leading, std::vecto
   return intact;
 }
 
-// The stored name as a relative host path (UTF-8, `/`), or empty when it would leave its folder.
-std::string HostRelativeName(const std::string& name) {
-  if (!IsSafeResourceName(name)) return {};
-  std::string out;
+// The stored name's parts as host names (UTF-8), or nothing when it would leave its folder.
+std::optional<std::vector<std::string>> HostNameParts(const std::string& name) {
+  if (!IsSafeResourceName(name)) return std::nullopt;
+  std::vector<std::string> parts;
   std::string part;
   auto flush = [&]() {
     if (part.empty() || part == ".") {
@@ -67,8 +69,7 @@ std::string HostRelativeName(const std::string& name) {
     }
     std::string host = SjisToUtf8(part);
     if (host == ".." || host.find('/') != std::string::npos) return false;
-    if (!out.empty()) out += '/';
-    out += host;
+    parts.push_back(std::move(host));
     part.clear();
     return true;
   };
@@ -78,14 +79,22 @@ std::string HostRelativeName(const std::string& name) {
       part += name[i];
       part += name[++i];
     } else if (c == '\\' || c == '/') {
-      if (!flush()) return {};
+      if (!flush()) return std::nullopt;
     } else {
       part += name[i];
     }
   }
-  if (!flush()) return {};
+  if (!flush() || parts.empty()) return std::nullopt;
+  return parts;
+}
+
+std::string Joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& p : parts) out += (out.empty() ? "" : "/") + p;
   return out;
 }
+
+constexpr uint64_t kMiB = uint64_t{1} << 20;
 
 // `/` to `\` and single-byte letters lowered; double-byte characters are kept whole, so that
 // extracted names stay as they were.
@@ -105,6 +114,13 @@ std::string ArchiveEntryName(std::string name) {
 
 bool HasBmpExtension(std::string_view name) {
   return EndsWithNoCase(name, kBmpExtension);
+}
+
+// The extension of an archive name (after the last `.` of its last part), lower case.
+std::string ExtensionOf(std::string_view name) {
+  const std::string_view base = name.substr(SjisBaseNameStart(name));
+  const size_t dot = base.rfind('.');
+  return dot == std::string_view::npos ? std::string() : LowerAscii(base.substr(dot + 1));
 }
 
 const char* KindName(uint8_t kind) {
@@ -135,47 +151,92 @@ bool ListArchive(const std::vector<uint8_t>& archive, size_t leading, std::strin
   return intact;
 }
 
-bool ExtractArchive(const std::vector<uint8_t>& archive, size_t leading, const std::string& dir,
-                    std::string& error) {
+bool ExtractArchive(const std::vector<uint8_t>& archive, const ExtractOptions& options,
+                    const std::string& dir, std::string& error) {
   std::vector<Listed> entries;
-  bool ok = ReadEntries(archive, leading, entries, error);
+  bool ok = ReadEntries(archive, options.leading, entries, error);
+  if (!ok) error += "\n";
+  const uint64_t limit =
+      options.maxOutputBytes != 0
+          ? options.maxOutputBytes
+          : std::max(kMinDefaultExtractBytes, kDefaultExpansion * uint64_t{archive.size()});
+  uint64_t written = 0;
   for (const Listed& e : entries) {
-    std::string relative = HostRelativeName(e.name);
-    if (relative.empty()) {
+    std::optional<std::vector<std::string>> parts = HostNameParts(e.name);
+    if (!parts) {
       error += "refused entry name: " + SjisToUtf8(e.name) + "\n";
       ok = false;
       continue;
     }
-    // The entry's bytes as far as the file holds them.
-    uint64_t start = std::min<uint64_t>(e.position, archive.size());
-    uint32_t length = e.kind == kArchiveStored ? e.unpackedSize : e.storedSize;
-    uint64_t end = std::min<uint64_t>(start + length, archive.size());
-    const uint8_t* data = archive.data() + start;
-    size_t size = static_cast<size_t>(end - start);
+    const std::string shown = Joined(*parts);
+    // The entry's bytes, which must all be in the file.
+    const uint64_t length = e.kind == kArchiveStored ? e.unpackedSize : e.storedSize;
+    const uint64_t have =
+        e.position >= archive.size() ? 0 : std::min<uint64_t>(length, archive.size() - e.position);
+    if (have < length) {
+      error += shown + ": cut short by the end of the archive (" + std::to_string(have) + " of " +
+               std::to_string(length) + " bytes); not written\n";
+      ok = false;
+      continue;
+    }
+    const uint8_t* data = archive.data() + e.position;
+    const size_t size = static_cast<size_t>(length);
+    auto passes = [&](uint64_t more) { return written + more > limit; };
+    auto stop = [&] {
+      error += "stopped before " + shown + ": the output would pass " +
+               std::to_string(limit / kMiB) + " MiB (raise the limit with --max-output MIB)\n";
+      return false;
+    };
     std::vector<uint8_t> content;
     if (e.kind == kArchiveStored) {
+      if (passes(size)) return stop();
       content.assign(data, data + size);
     } else if (e.kind == kArchiveSpb) {
       Surface picture;
       if (!DecodeSpb(data, size, picture)) {
-        error += "bad SPB picture: " + relative + "\n";
+        error += shown + ": damaged SPB picture; not written\n";
         ok = false;
         continue;
       }
       content = EncodeBmp(picture);
-      if (!HasBmpExtension(relative)) relative += kBmpExtension;
+      if (passes(content.size())) return stop();
+      if (!HasBmpExtension(parts->back())) parts->back() += kBmpExtension;
     } else {
-      content = DecodeLzss(data, size);
+      // LZSS (and unknown kinds, as the engine reads them), decoded no further than the limit.
+      bool over = false;
+      DecodeLzss(data, size, [&](const uint8_t* bytes, size_t count) {
+        if (passes(content.size() + count)) {
+          over = true;
+          return false;
+        }
+        content.insert(content.end(), bytes, bytes + count);
+        return true;
+      });
+      if (over) return stop();
     }
-    fs::path target = fs::path(dir) / relative;
-    std::error_code ec;
-    fs::create_directories(target.parent_path(), ec);
-    if (!WriteHostFileAtomic(target.string(), content.data(), content.size())) {
-      error += "cannot write " + target.string() + "\n";
+    std::string why;
+    if (!WriteFileBeneath(dir, *parts, content.data(), content.size(), &why)) {
+      error += why + "\n";
       ok = false;
+      continue;
     }
+    written += content.size();
   }
   return ok;
+}
+
+std::string UnreadableCoding(const std::string& extension, EntryCoding coding) {
+  const bool bmp = extension == "bmp";
+  const bool onlyStored =
+      extension == "jpg" || extension == "jpeg" || extension == "ogg" || extension == "mp3";
+  if (bmp && coding == EntryCoding::Stored) {
+    return "the engine refuses BMP entries stored plain (use lzss or spb)";
+  }
+  if (onlyStored && coding != EntryCoding::Stored) {
+    return "the engine reads ." + extension + " entries only stored";
+  }
+  if (!bmp && coding == EntryCoding::Spb) return "only BMP pictures can be SPB-coded";
+  return {};
 }
 
 bool PackFolder(const std::string& dir, const PackOptions& options, std::vector<uint8_t>& archive,
@@ -218,17 +279,32 @@ bool PackFolder(const std::string& dir, const PackOptions& options, std::vector<
       return false;
     }
     TkaFileEntry entry{name, kArchiveStored, {}, static_cast<uint32_t>(data->size())};
-    bool bmp = HasBmpExtension(name);
+    const std::string ext = ExtensionOf(name);
+    const bool bmp = ext == "bmp";
+    auto forced = options.forced.find(ext);
+    EntryCoding coding = bmp ? EntryCoding::Lzss : EntryCoding::Stored;
+    if (bmp && options.spb) coding = EntryCoding::Spb;
+    if (forced != options.forced.end()) coding = forced->second;
     Surface picture;
-    if (options.spb && bmp && IsPlain24BitBmp(*data) &&
-        DecodeBmp(data->data(), data->size(), picture)) {
-      entry.kind = kArchiveSpb;
-      entry.stored = EncodeSpb(picture);
+    if (coding == EntryCoding::Spb && bmp) {
+      if (IsPlain24BitBmp(*data) && DecodeBmp(data->data(), data->size(), picture)) {
+        entry.kind = kArchiveSpb;
+        entry.stored = EncodeSpb(picture);
+      } else {
+        coding = EntryCoding::Lzss;  // a BMP of another depth: the engine reads it LZSS-coded
+      }
     }
-    if (entry.kind == kArchiveStored && options.lzss) {
+    if (std::string why = UnreadableCoding(ext, coding); !why.empty()) {
+      error = SjisToUtf8(name) + ": " + why;
+      return false;
+    }
+    if (coding == EntryCoding::Lzss) {
+      entry.kind = kArchiveLzss;
+      entry.stored = EncodeLzss(data->data(), data->size());
+    } else if (coding == EntryCoding::Stored && options.lzss && forced == options.forced.end() &&
+               UnreadableCoding(ext, EntryCoding::Lzss).empty()) {
       std::vector<uint8_t> coded = EncodeLzss(data->data(), data->size());
-      // The picture loader reads BMP entries only when they are coded.
-      if (coded.size() < data->size() || bmp) {
+      if (coded.size() < data->size()) {
         entry.kind = kArchiveLzss;
         entry.stored = std::move(coded);
       }

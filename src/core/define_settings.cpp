@@ -45,13 +45,7 @@ void CmdMaxkaisoupage(Engine& engine) {
 }
 
 void CmdSavedir(Engine& engine) {
-  DefineSettings& s = engine.settings;
-  std::string dir = ReadStringExpression(engine);
-  // The log names are formed before a trailing backslash is dropped, as games expect.
-  s.fileLogName = dir + "\\Mvltflog.dat";
-  s.labelLogName = dir + "\\Mvltllog.dat";
-  if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-  s.saveDir = dir;
+  SetSaveFolder(engine, ReadStringExpression(engine));
 }
 
 void CmdDefaultfont(Engine& engine) {

@@ -5,10 +5,12 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "audio/audio.h"
 #include "core/dispatcher.h"
 #include "core/interpreter.h"
+#include "core/save_state.h"
 #include "core/settings.h"
 #include "core/variables.h"
 #include "graphics/graphics.h"
@@ -24,7 +26,7 @@ namespace mavelt {
 
 // How a run ended, for the exit code and the headless dump.
 struct RunOutcome {
-  enum class Exit { Running, End, Error, Idle, Timeout };
+  enum class Exit { Running, End, Error, Idle, Timeout, Busy };
   Exit exit = Exit::Running;
   // The error box, when exit is Error (Shift-JIS).
   std::string errorTitle;
@@ -32,6 +34,8 @@ struct RunOutcome {
   std::string errorText;
   // Where the script stood: "N.txt line:L" (empty when no script position applies).
   std::string errorPlace;
+  // Warnings reported during the run (UTF-8), oldest first.
+  std::vector<std::string> warnings;
 };
 
 struct Engine {
@@ -55,6 +59,7 @@ struct Engine {
   Audio audio;
   Storage storage;
   PersistedSettings persisted;
+  SavePoint savePoint;
   RunOutcome outcome;
   InstanceLock instanceLock;
 

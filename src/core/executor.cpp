@@ -46,17 +46,13 @@ void AppendFullWidthNumber(std::string& out, int32_t value) {
   }
 }
 
-void TakeSavePointIfDue(Engine& engine) {
-  // The save point itself belongs to the save-game code; here only the flag is kept.
-  engine.interp.savePointTaken = 1;
-}
-
 // The deferred page clear before text or a text tag.
 void PageClearBeforeText(Engine& engine, bool onlyIfNotTaken) {
   if (!engine.text.pageClearPending) return;
   DeferredPageClear(engine);
   if (engine.text.savePointPending && (!onlyIfNotTaken || !engine.interp.savePointTaken)) {
-    TakeSavePointIfDue(engine);
+    TakeSavePoint(engine);
+    SettleSavePoint(engine);
   }
 }
 
@@ -100,8 +96,16 @@ void CheckTraps(Engine& engine) {
   JumpToLabel(engine, label);
 }
 
+// The text tag and the pretextgosub call push their return position like gosub; a full stack
+// is an error box instead of a call that could never return.
+void PushTextTagCall(Engine& engine, int32_t position) {
+  if (!engine.interp.callStack.Push(position))
+    ReportFatalError(engine, text_sjis::kTitleStack, text_sjis::kMsgTextTagOverflow);
+}
+
 // Text tag of pretextgosub: `[` (or the full-width bracket in zenkakko mode).
 void RunTextTag(Engine& engine) {
+  SettleSavePoint(engine);
   Interpreter& in = engine.interp;
   std::string& buf = in.script.buffer;
   int32_t& pos = in.position;
@@ -118,7 +122,7 @@ void RunTextTag(Engine& engine) {
   }
   PageClearBeforeText(engine, false);
   if (buf[pos + 1] == '[') ++pos;
-  in.callStack.Push(pos);
+  PushTextTagCall(engine, pos);
   std::string tag;
   for (int32_t p = pos + 1; buf[p] != ']' && buf[p] != '\0'; ++p) tag += buf[p];
   engine.text.pageTag = tag;
@@ -127,20 +131,35 @@ void RunTextTag(Engine& engine) {
   engine.text.tagHandled = 1;
 }
 
+// Two-byte characters of a display-text statement: its cells for auto mode's time per character.
+int32_t TwoByteCells(const std::string& text) {
+  int32_t cells = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsSjisLead(static_cast<unsigned char>(text[i]))) continue;
+    ++cells;
+    ++i;
+  }
+  return cells;
+}
+
 // Collects one display-text statement and hands it to the writer.
 void RunDisplayText(Engine& engine) {
   Interpreter& in = engine.interp;
   TextState& text = engine.text;
   const std::string& buf = in.script.buffer;
   int32_t& pos = in.position;
+  // Text changes the saved state: a save point taken at the start of this statement is
+  // recorded before it.
+  SettleSavePoint(engine);
   PageClearBeforeText(engine, true);
   bool lineStart = pos == 0 || buf[pos - 1] == '\n' || buf[pos - 1] == '\r';
   if (!text.tagHandled && in.modes.pretextgosub && lineStart) {
     if (!in.savePointTaken && in.phase == 0 && engine.textWindow.cursorLine == 0 &&
         engine.textWindow.cursorColumn == 0 && text.savePointPending) {
-      TakeSavePointIfDue(engine);
+      TakeSavePoint(engine);
     }
-    in.callStack.Push(pos);
+    SettleSavePoint(engine);
+    PushTextTagCall(engine, pos);
     text.pageTag.clear();
     JumpToLabel(engine, in.modes.pretextgosubLabel);
     text.savePointPending = 0;
@@ -219,6 +238,7 @@ void RunDisplayText(Engine& engine) {
                  : '\\';
     }
   }
+  text.lastTextCells = TwoByteCells(out);
   WriteText(engine, out);
   if (in.rmenuResetPending) GameReset(engine);
 }
@@ -236,6 +256,8 @@ void RunEnglishLine(Engine& engine) {
     ++pos;
   }
   if (out.size() % 2 != 0) out += ' ';
+  // Two letters share a cell.
+  engine.text.lastTextCells = static_cast<int32_t>(out.size() / 2);
   if (buf[pos] == '@' || buf[pos] == '\\') out += buf[pos++];
   WriteText(engine, out);
   if (in.rmenuResetPending) GameReset(engine);
@@ -246,7 +268,7 @@ void RunEnglishLine(Engine& engine) {
 void RunCommandStatement(Engine& engine) {
   Interpreter& in = engine.interp;
   const int32_t start = in.position;
-  std::vector<CommandCacheEntry>& cache = in.commandCache;
+  std::vector<CommandCacheEntry>& cache = in.cache.commandCache;
   // The cache is empty or has kCommandCacheSize entries.
   CommandCacheEntry* entry =
       cache.empty() ? nullptr
@@ -357,11 +379,25 @@ namespace {
 // is there.
 void LogLabelOfTable(Engine& engine, int32_t index) {
   Interpreter& in = engine.interp;
-  if (in.labelLogged.size() != in.script.labels.size())
-    in.labelLogged.assign(in.script.labels.size(), 0);
-  if (in.labelLogged[index]) return;
+  if (in.cache.labelLogged.size() != in.script.labels.size())
+    in.cache.labelLogged.assign(in.script.labels.size(), 0);
+  if (in.cache.labelLogged[index]) return;
   NameLogAdd(in.labelLog, in.script.labels[index].name);
-  in.labelLogged[index] = 1;
+  in.cache.labelLogged[index] = 1;
+}
+
+// Stops a run whose clock has stood still for kBusyStillChecks looks: the script loops without
+// ever waiting, so a time limit could never end it.
+void CheckBusy(Engine& engine) {
+  Interpreter& in = engine.interp;
+  in.busyCountdown = kBusyCheckInterval;
+  const uint32_t now = engine.platform.clock->NowMs();
+  if (now != in.busyClockSeen) {
+    in.busyClockSeen = now;
+    in.busyStillChecks = 0;
+    return;
+  }
+  if (++in.busyStillChecks >= kBusyStillChecks) throw StopRun{StopRun::Reason::Busy};
 }
 
 }  // namespace
@@ -400,11 +436,14 @@ void RunStatements(Engine& engine, int phase) {
     CheckTraps(engine);
     if (phase == 0 && engine.textWindow.cursorLine == 0 && engine.textWindow.cursorColumn == 0 &&
         engine.text.savePointPending) {
-      TakeSavePointIfDue(engine);
+      TakeSavePoint(engine);
+    } else {
+      SettleSavePoint(engine);
     }
     MarkReadFlag(engine);
     if (in.statementBudget != 0 && --in.statementBudget == 0)
       throw StopRun{StopRun::Reason::Timeout};
+    if (--in.busyCountdown == 0) CheckBusy(engine);
     bool command = RunStatement(engine);
     if (command && ((phase == 1 && in.defineFinished) || engine.window.quitting)) return;
   }

@@ -48,8 +48,8 @@ bool StartsOperand(const char* s, int32_t pos) {
 // Appends the items [begin, end) in postfix order: `*`, `/` and mod bind before `+` and `-`,
 // each level groups from the left, a parenthesised group is grouped on its own.
 void Group(Engine& engine, size_t begin, size_t end) {
-  const std::vector<Item>& items = engine.interp.exprItems;
-  std::vector<Item>& out = engine.interp.exprPostfix;
+  const std::vector<Item>& items = engine.interp.cache.exprItems;
+  std::vector<Item>& out = engine.interp.cache.exprPostfix;
   char pendingAdd = 0;
   char pendingMul = 0;
   for (size_t i = begin; i < end; ++i) {
@@ -85,8 +85,8 @@ void Group(Engine& engine, size_t begin, size_t end) {
 }
 
 int32_t Evaluate(Engine& engine, size_t begin) {
-  std::vector<Item>& postfix = engine.interp.exprPostfix;
-  std::vector<int32_t>& stack = engine.interp.exprStack;
+  std::vector<Item>& postfix = engine.interp.cache.exprPostfix;
+  std::vector<int32_t>& stack = engine.interp.cache.exprStack;
   const size_t base = stack.size();
   for (size_t i = begin; i < postfix.size(); ++i) {
     const Item& item = postfix[i];
@@ -148,7 +148,7 @@ namespace {
   NestingGuard guard(engine);
   const char* s = in.script.data();
   int32_t& pos = in.position;
-  std::vector<Item>& items = in.exprItems;
+  std::vector<Item>& items = in.cache.exprItems;
   const size_t base = items.size();
   int depth = 0;
   bool operand = hasFirst;
@@ -202,10 +202,10 @@ namespace {
     items.resize(base);
     return value;
   }
-  const size_t postfixBase = in.exprPostfix.size();
+  const size_t postfixBase = in.cache.exprPostfix.size();
   Group(engine, base, items.size());
   int32_t result = Evaluate(engine, postfixBase);
-  in.exprPostfix.resize(postfixBase);
+  in.cache.exprPostfix.resize(postfixBase);
   items.resize(base);
   return result;
 }

@@ -18,13 +18,19 @@ struct CallStack {
   int32_t count = 0;
 
   bool full() const { return count >= kCallStackSize; }
-  // Pushes without the overflow test; callers that must test do so first. Never overruns.
+  // Pushes when there is room; false, with nothing pushed, when the stack is full. Callers
+  // that report an overflow check the result or full() first.
   bool Push(int32_t value) {
     if (count >= kCallStackSize) return false;
     entries[count++] = value;
     return true;
   }
 };
+
+class Serializer;
+// The depth, then the return positions oldest first. A depth beyond the stack marks the record
+// damaged and reads as an empty stack.
+void Sync(Serializer& s, CallStack& stack);
 
 // Click and timer traps.
 struct TrapState {
@@ -57,6 +63,9 @@ struct BuiltinCommand;
 
 // The command word found at a script position, so that a statement run again skips reading
 // and looking up its word. Valid while the script and the user command list are unchanged.
+constexpr uint32_t kBusyCheckInterval = 1u << 16;
+constexpr uint32_t kBusyStillChecks = 256;  // 16.7 million statements with the clock standing
+
 constexpr int kCachedWordLength = 23;
 constexpr size_t kCommandCacheSize = 2048;  // direct-mapped by position; a power of two
 struct CommandCacheEntry {
@@ -91,6 +100,21 @@ struct ExpressionItem {
   int32_t value;
 };
 
+// The interpreter's caches and work areas, kept apart from its saved state.
+struct InterpreterCaches {
+  // Work areas of the expression reader, used as stacks by nested reads so that reading an
+  // expression allocates nothing once they have grown.
+  std::vector<ExpressionItem> exprItems;
+  std::vector<ExpressionItem> exprPostfix;
+  std::vector<int32_t> exprStack;
+  std::vector<CommandCacheEntry> commandCache;
+  std::vector<LabelReferenceCacheEntry> labelReferenceCache;
+  // Scratch text of the label reader when a label comes from a string.
+  std::string labelScratch;
+  // One flag per label of the table: already in the label log (spares the search per jump).
+  std::vector<uint8_t> labelLogged;
+};
+
 struct Interpreter {
   Script script;
   int32_t position = 0;
@@ -109,10 +133,14 @@ struct Interpreter {
   // Statements left before the run stops as a timeout; 0 means no limit. Lets fuzzers and
   // tests end scripts that loop without ever waiting.
   uint64_t statementBudget = 0;
+  // The busy guard: the clock is looked at every kBusyCheckInterval statements; when it has not
+  // moved over kBusyStillChecks looks the script never waits (headless time moves only while
+  // the engine waits) and the run stops as busy. A real clock always moves.
+  uint32_t busyCountdown = kBusyCheckInterval;
+  uint32_t busyClockSeen = 0;
+  uint32_t busyStillChecks = 0;
   // Label log: every label passed or jumped to (lower case).
   std::vector<std::string> labelLog;
-  // One flag per label of the table: already in the label log (spares the search per jump).
-  std::vector<uint8_t> labelLogged;
   // File log: picture files loaded while filelog is on.
   std::vector<std::string> fileLog;
 
@@ -120,15 +148,8 @@ struct Interpreter {
   VariableAccessHook variableAccessHook = nullptr;
   // Depth of nested operands, brackets and parentheses being read.
   int32_t nesting = 0;
-  // Work areas of the expression reader, used as stacks by nested reads so that reading an
-  // expression allocates nothing once they have grown.
-  std::vector<ExpressionItem> exprItems;
-  std::vector<ExpressionItem> exprPostfix;
-  std::vector<int32_t> exprStack;
-  std::vector<CommandCacheEntry> commandCache;
-  std::vector<LabelReferenceCacheEntry> labelReferenceCache;
-  // Scratch text of the label reader when a label comes from a string.
-  std::string labelScratch;
+  // Never saved: rebuilt from the script as it runs.
+  InterpreterCaches cache;
 
   // Random generator state (seeded at every engine start).
   uint32_t randomState = 0;

@@ -304,12 +304,12 @@ std::string_view ReadLabelView(Engine& engine) {
     if (value.empty() || value[0] != '*') {
       ReportFatalError(engine, text_sjis::kTitleRuntime, text_sjis::kMsgLabelNotStar);
     }
-    in.labelScratch.assign(value, 1);
-    return in.labelScratch;
+    in.cache.labelScratch.assign(value, 1);
+    return in.cache.labelScratch;
   }
   if (c != '*') ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoLabel);
   const int32_t start = ++in.position;
-  std::vector<LabelReferenceCacheEntry>& cache = in.labelReferenceCache;
+  std::vector<LabelReferenceCacheEntry>& cache = in.cache.labelReferenceCache;
   // The cache is empty or has kLabelReferenceCacheSize entries.
   LabelReferenceCacheEntry* entry =
       cache.empty() ? nullptr

@@ -7,6 +7,7 @@
 #include "core/executor.h"
 #include "core/messages.h"
 #include "core/reader.h"
+#include "ui/menu_commands.h"
 
 namespace mavelt {
 
@@ -39,6 +40,8 @@ RunOutcome::Exit ExitOf(StopRun::Reason reason) {
       return RunOutcome::Exit::Idle;
     case StopRun::Reason::Timeout:
       return RunOutcome::Exit::Timeout;
+    case StopRun::Reason::Busy:
+      return RunOutcome::Exit::Busy;
   }
   return RunOutcome::Exit::Timeout;
 }
@@ -97,6 +100,7 @@ void EngineStart(Engine& engine) {
   BuildLabelTable(engine);
   RunStatements(engine, 1);
   if (engine.window.quitting || in.restartRequest) return;
+  if (!engine.window.menuDeleted) BuildFontMenu(engine);
   LoadLogs(engine);
   LoadSettings(engine);
   ShowMainWindow(engine);

@@ -43,7 +43,7 @@ void InterpreterEngineStart(Engine& engine) {
   Interpreter& in = engine.interp;
   in.userCommands.clear();
   in.labelLog.clear();
-  in.labelLogged.clear();
+  in.cache.labelLogged.clear();
   in.fileLog.clear();
   in.callStack.count = 0;
   in.nesting = 0;
@@ -53,8 +53,8 @@ void InterpreterEngineStart(Engine& engine) {
   in.rightClickMode = 0;
   in.waitInterrupted = 0;
   in.randomState = engine.platform.clock->NowMs();
-  in.commandCache.assign(kCommandCacheSize, {});
-  in.labelReferenceCache.assign(kLabelReferenceCacheSize, {});
+  in.cache.commandCache.assign(kCommandCacheSize, {});
+  in.cache.labelReferenceCache.assign(kLabelReferenceCacheSize, {});
   engine.vars.ResetTables();
 }
 

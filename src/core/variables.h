@@ -104,4 +104,10 @@ struct Variables {
   }
 };
 
+class Serializer;
+// Saved with a game: variables below the global border, each its number then its text.
+void SyncLocalVariables(Serializer& s, Variables& vars);
+// Saved with a game: every element of every declared array, arrays in declaration order.
+void SyncArrayElements(Serializer& s, Variables& vars);
+
 }  // namespace mavelt

@@ -52,6 +52,8 @@ const char* ExitName(RunOutcome::Exit exit) {
       return "idle";
     case RunOutcome::Exit::Timeout:
       return "timeout";
+    case RunOutcome::Exit::Busy:
+      return "busy";
     case RunOutcome::Exit::Running:
       break;
   }
@@ -91,9 +93,16 @@ std::string DumpStateJson(Engine& engine) {
   }
   j += "},\n  \"text\": [";
   first = true;
-  for (const std::string& t : engine.text.written) {
+  for (const std::string& t : engine.text.dump.written) {
     j += first ? "" : ", ";
     j += JsonString(SjisToUtf8(t));
+    first = false;
+  }
+  j += "],\n  \"warnings\": [";
+  first = true;
+  for (const std::string& w : o.warnings) {
+    j += first ? "" : ", ";
+    j += JsonString(w);
     first = false;
   }
   const Surface& s = engine.graphics.screenSurface;

@@ -75,6 +75,12 @@ struct NumberEntry {
   uint32_t colour = 0;
 };
 
+class Serializer;
+// Saved with a game: value, x, y, width, height, maximum, colour.
+void Sync(Serializer& s, BarEntry& bar);
+// Saved with a game: value, x, y, character width and height, colour.
+void Sync(Serializer& s, NumberEntry& number);
+
 struct Graphics {
   Graphics();
 

@@ -13,6 +13,8 @@
 
 namespace mavelt {
 
+class Serializer;
+
 constexpr int32_t kSpriteCount = 1000;
 constexpr int32_t kSprite2Count = 256;
 constexpr int32_t kStandingCount = 3;
@@ -35,6 +37,11 @@ struct Sprite {
   Surface surface;
 };
 
+// The saved fields of a sprite: tag (a "bklg" sprite is stored without one), x, y, visible,
+// then its Surface's cell and alpha. The pixels are not saved: a load reloads the picture from
+// the tag and then gives it the cell and alpha read here.
+void Sync(Serializer& s, Sprite& sprite);
+
 // A transformed sprite: scaled and rotated about its centre.
 struct Sprite2 {
   int32_t centreX = 0;
@@ -47,6 +54,9 @@ struct Sprite2 {
   int32_t additive = 0;
   Surface surface;
 };
+
+// tag, centre x and y, scale x and y, angle, visible, its Surface's alpha, additive.
+void Sync(Serializer& s, Sprite2& sprite);
 
 struct StandingPicture {
   std::string tag;  // empty: the position is empty

@@ -32,6 +32,7 @@ class MemoryFiles final : public Files {
   bool WriteOwnFile(const std::string& path, const void* data, size_t size,
                     std::string* error = nullptr) override;
   bool MakeOwnFolder(const std::string& path) override { return true; }
+  bool OwnFileExists(const std::string& path) override { return own_.count(path) != 0; }
   bool OnDisk() const override { return false; }
 
  private:

@@ -22,10 +22,11 @@ namespace mavelt {
 
 class MenuModel;
 
-// Thrown by a back end to stop the run from outside the script: the headless runner's idle and
-// timeout ends. The engine unwinds to the top of the run and shuts down.
+// Thrown to stop the run from outside the script: the headless runner's idle and timeout ends,
+// and the engine's busy guard (a script that never waits). The engine unwinds to the top of the
+// run and shuts down.
 struct StopRun {
-  enum class Reason { Idle, Timeout };
+  enum class Reason { Idle, Timeout, Busy };
   Reason reason;
 };
 

@@ -20,7 +20,8 @@ Platform& WindowBackEnd::platform() {
   return platform_->platform();
 }
 
-std::unique_ptr<WindowBackEnd> WindowBackEnd::Open(Files& files, std::string& error) {
+std::unique_ptr<WindowBackEnd> WindowBackEnd::Open(Files& files, std::string& error,
+                                                   bool* noDisplay) {
   std::unique_ptr<WindowBackEnd> back(new WindowBackEnd);
   std::string folder = ProgramFolder();
   std::string reason;
@@ -39,7 +40,7 @@ std::unique_ptr<WindowBackEnd> WindowBackEnd::Open(Files& files, std::string& er
     error = std::string(kSdlModuleName) + " has no " + kCreateSdlPlatformSymbol;
     return nullptr;
   }
-  back->platform_.reset(create(files, error));
+  back->platform_.reset(create(files, error, noDisplay));
   if (!back->platform_) return nullptr;
   return back;
 }

@@ -17,8 +17,9 @@ class SdlPlatform;
 class WindowBackEnd {
  public:
   // Loads the module and opens the window (hidden until the engine shows it); null with a
-  // reason on failure.
-  static std::unique_ptr<WindowBackEnd> Open(Files& files, std::string& error);
+  // reason on failure, *noDisplay set when no display was found.
+  static std::unique_ptr<WindowBackEnd> Open(Files& files, std::string& error,
+                                             bool* noDisplay = nullptr);
   ~WindowBackEnd();
   WindowBackEnd(const WindowBackEnd&) = delete;
   WindowBackEnd& operator=(const WindowBackEnd&) = delete;

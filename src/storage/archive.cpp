@@ -222,7 +222,7 @@ bool IndexArchive(Engine& engine, const std::string& path, uint8_t number) {
 }
 
 std::string TempCopyPath(Engine& engine, std::string_view base_name) {
-  return engine.storage.tempFolder.path() + "/" + SjisToUtf8(base_name);
+  return engine.storage.resources.tempFolder.path() + "/" + SjisToUtf8(base_name);
 }
 
 bool HostFileExists(const std::string& path) {
@@ -266,7 +266,7 @@ bool FetchFromPlugin(Engine& engine, std::string_view archive, std::string_view 
   }
   auto get_file = reinterpret_cast<SpiGetFile>(GetPluginProc(engine, plugin, kGetFile));
   if (!get_file) return false;
-  std::string destination = engine.storage.tempFolder.path() + "/";
+  std::string destination = engine.storage.resources.tempFolder.path() + "/";
   if (get_file(host_archive.c_str(), info.position, destination.c_str(), 0, nullptr, 0) != 0) {
     return false;
   }
@@ -433,7 +433,7 @@ bool ReadArchiveBytes(Engine& engine, const ArchiveLocation& entry, uint32_t len
   FilePtr file = OpenArchive(engine, entry.archivePath);
   if (!file) return false;
   out.clear();
-  if (!SeekTo(file.get(), uint64_t{entry.offset} + engine.storage.LeadingBytes())) return true;
+  if (!SeekTo(file.get(), uint64_t{entry.offset} + engine.storage.LeadingBytes())) return false;
   return ReadBytes(file.get(), length, out);
 }
 
@@ -447,7 +447,7 @@ bool FetchResourceToTemp(Engine& engine, std::string& name) {
   Storage& st = engine.storage;
   // Copies are files on disk: a game kept in memory has none.
   if (!engine.platform.files->OnDisk()) return false;
-  st.tempFolder.Create();
+  st.resources.tempFolder.Create();
   if (st.archiveMode) {
     if (auto entry = LocateArchiveEntry(engine, wanted)) {
       std::string target = TempCopyPath(engine, ArchiveBaseName(wanted));
@@ -455,7 +455,8 @@ bool FetchResourceToTemp(Engine& engine, std::string& name) {
       if (!in) CannotOpen(engine, wanted);
       // SPB pictures are decoded by the picture loader only.
       if (entry->kind == kArchiveSpb) CannotOpen(engine, wanted);
-      FilePtr out(st.tempFolder.path().empty() ? nullptr : std::fopen(target.c_str(), "wb"));
+      FilePtr out(st.resources.tempFolder.path().empty() ? nullptr
+                                                         : std::fopen(target.c_str(), "wb"));
       if (!out) CannotOpen(engine, wanted);
       bool written = true;
       if (SeekTo(in.get(), uint64_t{entry->offset} + st.LeadingBytes())) {
@@ -506,7 +507,7 @@ bool ReadResource(Engine& engine, std::string_view name, std::vector<uint8_t>& o
     }
   }
   if (!IsSafeResourceName(wanted) || !engine.platform.files->OnDisk()) return false;
-  st.tempFolder.Create();
+  st.resources.tempFolder.Create();
   std::string copy;
   if (!FetchFromRegistered(engine, wanted, copy)) return false;
   auto data = ReadHostFile(copy);

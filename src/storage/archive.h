@@ -107,7 +107,7 @@ std::optional<ArchiveLocation> LocateArchiveEntry(Engine& engine, std::string_vi
 std::optional<std::string> ResolveArchivePath(Engine& engine, std::string_view archive_path);
 
 // Reads length bytes (or fewer at the end of the archive) from the entry's data, the leading
-// bytes added. False when the archive cannot be opened.
+// bytes added. False when the archive cannot be opened or the entry's place not reached.
 bool ReadArchiveBytes(Engine& engine, const ArchiveLocation& entry, uint32_t length,
                       std::vector<uint8_t>& out);
 // The entry's stored bytes.

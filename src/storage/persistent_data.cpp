@@ -1,8 +1,8 @@
 #include "storage/persistent_data.h"
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "base/chars.h"
@@ -10,8 +10,11 @@
 #include "core/limits.h"
 #include "core/messages.h"
 #include "core/name_log.h"
+#include "core/warnings.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "storage/archive.h"
+#include "storage/serializer.h"
 #include "ui/menu_commands.h"
 
 namespace mavelt {
@@ -20,42 +23,6 @@ namespace {
 
 constexpr int32_t kAutoModeZeroStored = 99999;
 constexpr size_t kMaxLogEntry = 511;
-
-// Reads the record fields of the engine's own files: little-endian int32 and NUL-ended
-// strings; whatever is missing at the end reads as 0 or empty.
-class RecordReader {
- public:
-  explicit RecordReader(const std::vector<uint8_t>& data) : data_(data) {}
-  int32_t Int() {
-    uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(Byte()) << (8 * i);
-    return static_cast<int32_t>(v);
-  }
-  std::string String() {
-    std::string s;
-    while (pos_ < data_.size() && data_[pos_] != 0) s += static_cast<char>(data_[pos_++]);
-    if (pos_ < data_.size()) ++pos_;
-    return s;
-  }
-
- private:
-  uint8_t Byte() { return pos_ < data_.size() ? data_[pos_++] : 0; }
-  const std::vector<uint8_t>& data_;
-  size_t pos_ = 0;
-};
-
-class RecordWriter {
- public:
-  void Int(int32_t value) {
-    uint32_t v = static_cast<uint32_t>(value);
-    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<uint8_t>(v >> (8 * i)));
-  }
-  void String(std::string_view s) {
-    bytes.insert(bytes.end(), s.begin(), s.end());
-    bytes.push_back(0);
-  }
-  std::vector<uint8_t> bytes;
-};
 
 std::string HostName(std::string_view sjis) {
   std::string name = SjisToUtf8(sjis);
@@ -82,51 +49,124 @@ std::string LogForm(std::string_view name) {
   return out;
 }
 
-bool WriteFile(Files& files, const std::string& path, const std::vector<uint8_t>& bytes) {
-  return files.WriteOwnFile(path, bytes.data(), bytes.size());
-}
-
-void SaveLog(Files& files, const std::string& path, const std::vector<std::string>& log) {
-  std::string entries;
-  size_t count = 0;
-  for (const std::string& entry : log) {
-    std::string form = LogForm(entry);
-    if (form.find(static_cast<char>('"' ^ kLogKey)) != std::string::npos) continue;
-    entries += '"';
-    for (char c : form) entries += static_cast<char>(static_cast<uint8_t>(c) ^ kLogKey);
-    entries += '"';
-    ++count;
-  }
-  std::string text = std::to_string(count) + "\n" + entries;
-  files.WriteOwnFile(path, text.data(), text.size());
-}
-
-void LoadLog(Files& files, const std::string& path, std::vector<std::string>& log) {
-  auto data = files.ReadOwnFile(path);
-  if (!data) return;
-  size_t p = 0;
-  long count = 0;
-  std::string head;
-  while (p < data->size() && (*data)[p] != '\n') head += static_cast<char>((*data)[p++]);
-  count = LeadingDecimal(head, Overflow::Saturate);
-  if (p < data->size()) ++p;
-  for (long i = 0; i < count; ++i) {
-    if (p >= data->size() || (*data)[p] != '"') break;
-    ++p;
-    std::string entry;
-    while (p < data->size() && (*data)[p] != '"')
-      entry += static_cast<char>((*data)[p++] ^ kLogKey);
-    if (p >= data->size()) break;
-    ++p;
-    NameLogAdd(log, entry);
-  }
-}
-
 int32_t Border(const Engine& engine) {
-  return engine.vars.firstGlobal;
+  return std::clamp(engine.vars.firstGlobal, 0, kVariableCount);
+}
+
+// Reads a persistent file; a missing file is nullopt without a word, an unreadable one (a
+// folder, a device, a file too large to be one of ours) nullopt with a warning.
+std::optional<std::vector<uint8_t>> ReadPersistentFile(Engine& engine, const std::string& path) {
+  Files& files = *engine.platform.files;
+  auto data = files.ReadOwnFile(path);
+  if (!data && files.OwnFileExists(path))
+    ReportWarning(engine, "cannot read " + path + "; it is ignored");
+  return data;
+}
+
+// Writes a persistent file in one piece; on failure the old file stays and the loss is
+// reported.
+void WritePersistentFile(Engine& engine, const std::string& path,
+                         const std::vector<uint8_t>& bytes) {
+  std::string why;
+  if (!engine.platform.files->WriteOwnFile(path, bytes.data(), bytes.size(), &why))
+    ReportWarning(engine, why + "; the old file is kept");
+}
+
+template <typename Record>
+std::vector<uint8_t> Written(Record& record) {
+  std::vector<uint8_t> bytes;
+  auto s = Serializer::Writer(bytes);
+  Sync(s, record);
+  return bytes;
+}
+
+// Takes a save folder read from a script or the settings file; folders that would lead out
+// of the save root are refused with a warning.
+bool AcceptableSaveFolder(Engine& engine, const std::string& folder, std::string_view source) {
+  if (IsSafeSaveFolder(folder)) return true;
+  ReportWarning(engine, "the save folder \"" + SjisToUtf8(folder) + "\" from " +
+                            std::string(source) + " leads out of the save folder; it is ignored");
+  return false;
 }
 
 }  // namespace
+
+bool IsSafeSaveFolder(std::string_view folder) {
+  return folder.empty() || IsSafeResourceName(folder);
+}
+
+void Sync(Serializer& s, GlobalVariableRecord& r) {
+  for (int32_t v = r.border; v < kVariableCount; ++v) {
+    s.Int(r.vars.numeric[v]);
+    s.String(r.vars.strings[v]);
+  }
+}
+
+void Sync(Serializer& s, std::vector<uint8_t>& readFlags) {
+  s.Bytes(readFlags);
+}
+
+void Sync(Serializer& s, SettingsRecord& r) {
+  s.Int(r.fullScreen);
+  s.Int(r.soundOn);
+  s.Int(r.textSpeed);
+  s.Int(r.pageMode);
+  s.String(r.fontName);
+  s.Int(r.cdOn);
+  s.String(r.cdDrive);
+  s.Int(r.voiceAttenuation);
+  s.Int(r.effectAttenuation);
+  s.Int(r.musicAttenuation);
+  s.Int(r.readSkip);
+  s.Int(r.bgmdownmode);
+  s.String(r.saveFolder);
+  s.Int(r.automodeTime);
+}
+
+void Sync(Serializer& s, NameLogRecord& r) {
+  // The entries that can be stored: those whose scrambled form holds no double quote.
+  std::vector<std::string> entries;
+  if (s.writing()) {
+    for (const std::string& entry : r.log) {
+      std::string form = LogForm(entry);
+      if (form.find(static_cast<char>('"' ^ kLogKey)) == std::string::npos)
+        entries.push_back(std::move(form));
+    }
+  }
+  int32_t count = static_cast<int32_t>(entries.size());
+  s.DecimalLine(count);
+  std::string entry;
+  for (int32_t i = 0; i < count; ++i) {
+    if (s.writing()) entry = entries[i];
+    if (!s.Quoted(entry, kLogKey)) break;
+    if (s.reading()) {
+      if (entry.size() > kMaxLogEntry) entry.resize(kMaxLogEntry);
+      NameLogAdd(r.log, entry);
+      if (r.log.size() >= static_cast<size_t>(kMaxLoggedNames)) break;
+    }
+  }
+}
+
+SettingsRecord SettingsOf(const Engine& engine) {
+  const Window& win = engine.window;
+  const PersistedSettings& p = engine.persisted;
+  SettingsRecord r;
+  r.fullScreen = win.fullScreen;
+  r.soundOn = win.waveOn;
+  r.textSpeed = win.textSpeed;
+  r.pageMode = win.pageMode;
+  r.fontName = p.fontName.empty() ? std::string(text_sjis::kDefaultFontFace) : p.fontName;
+  r.cdOn = win.cdOn;
+  r.cdDrive = p.cdDrive;
+  r.voiceAttenuation = p.voiceAttenuation;
+  r.effectAttenuation = p.effectAttenuation;
+  r.musicAttenuation = p.musicAttenuation;
+  r.readSkip = win.readSkip;
+  r.bgmdownmode = p.bgmdownmode;
+  r.saveFolder = engine.settings.saveDir;
+  r.automodeTime = p.automodeTime == 0 ? kAutoModeZeroStored : p.automodeTime;
+  return r;
+}
 
 std::string SaveRootPath(Engine& engine, std::string_view name) {
   return engine.platform.files->SaveDir() + "/" + HostName(name);
@@ -138,6 +178,17 @@ std::string SaveFolderPath(Engine& engine, std::string_view name) {
   return engine.platform.files->SaveDir() + "/" + HostName(folder) + "/" + HostName(name);
 }
 
+void SetSaveFolder(Engine& engine, std::string folder) {
+  DefineSettings& s = engine.settings;
+  std::string logFolder = folder;
+  if (!folder.empty() && folder.back() == '\\') folder.pop_back();
+  if (!AcceptableSaveFolder(engine, folder, "savedir")) return;
+  // The log names are formed before a trailing backslash is dropped, as games expect.
+  s.fileLogName = logFolder + "\\Mvltflog.dat";
+  s.labelLogName = logFolder + "\\Mvltllog.dat";
+  s.saveDir = std::move(folder);
+}
+
 void SavePersistentData(Engine& engine) {
   Interpreter& in = engine.interp;
   if (!engine.settings.saveDir.empty()) {
@@ -146,59 +197,40 @@ void SavePersistentData(Engine& engine) {
     engine.platform.files->MakeOwnFolder(folder);
   }
   if (!in.readFlags.empty())
-    WriteFile(*engine.platform.files, SaveFolderPath(engine, "kidoku.dat"), in.readFlags);
+    WritePersistentFile(engine, SaveFolderPath(engine, "kidoku.dat"), Written(in.readFlags));
   if (engine.settings.globalon) {
-    RecordWriter w;
-    for (int32_t v = std::max(Border(engine), 0); v < kVariableCount; ++v) {
-      w.Int(engine.vars.numeric[v]);
-      w.String(engine.vars.strings[v]);
-    }
-    WriteFile(*engine.platform.files, SaveFolderPath(engine, "gloval.sav"), w.bytes);
+    GlobalVariableRecord globals{engine.vars, Border(engine)};
+    WritePersistentFile(engine, SaveFolderPath(engine, "gloval.sav"), Written(globals));
   }
-  const Window& win = engine.window;
-  const PersistedSettings& p = engine.persisted;
-  RecordWriter env;
-  env.Int(win.fullScreen);
-  env.Int(win.waveOn);
-  env.Int(win.textSpeed);
-  env.Int(win.pageMode);
-  env.String(p.fontName.empty() ? std::string(text_sjis::kDefaultFontFace) : p.fontName);
-  env.Int(win.cdOn);
-  env.String(p.cdDrive);
-  env.Int(p.voiceAttenuation);
-  env.Int(p.effectAttenuation);
-  env.Int(p.musicAttenuation);
-  env.Int(win.readSkip);
-  env.Int(p.bgmdownmode);
-  env.String(engine.settings.saveDir);
-  env.Int(p.automodeTime == 0 ? kAutoModeZeroStored : p.automodeTime);
-  WriteFile(*engine.platform.files, SaveRootPath(engine, "envdata"), env.bytes);
-  if (engine.settings.filelog)
-    SaveLog(*engine.platform.files, SaveRootPath(engine, engine.settings.fileLogName), in.fileLog);
-  if (engine.settings.labellog)
-    SaveLog(*engine.platform.files, SaveRootPath(engine, engine.settings.labelLogName),
-            in.labelLog);
+  SettingsRecord settings = SettingsOf(engine);
+  WritePersistentFile(engine, SaveRootPath(engine, "envdata"), Written(settings));
+  if (engine.settings.filelog) {
+    NameLogRecord log{in.fileLog};
+    WritePersistentFile(engine, SaveRootPath(engine, engine.settings.fileLogName), Written(log));
+  }
+  if (engine.settings.labellog) {
+    NameLogRecord log{in.labelLog};
+    WritePersistentFile(engine, SaveRootPath(engine, engine.settings.labelLogName), Written(log));
+  }
 }
 
 void LoadGlobalVariables(Engine& engine) {
   Variables& vars = engine.vars;
   vars.ClearAll();
-  auto data = engine.platform.files->ReadOwnFile(SaveFolderPath(engine, "gloval.sav"));
+  auto data = ReadPersistentFile(engine, SaveFolderPath(engine, "gloval.sav"));
   if (!data) return;
-  RecordReader r(*data);
-  for (int32_t v = std::max(Border(engine), 0); v < kVariableCount; ++v) {
-    vars.numeric[v] = r.Int();
-    vars.strings[v] = r.String();
-  }
+  auto s = Serializer::Reader(*data);
+  GlobalVariableRecord globals{vars, Border(engine)};
+  Sync(s, globals);
 }
 
 void CreateReadFlags(Engine& engine) {
   Interpreter& in = engine.interp;
   in.readFlags.assign(static_cast<size_t>(std::max(in.script.length, 0)) / 8, 0);
-  auto data = engine.platform.files->ReadOwnFile(SaveFolderPath(engine, "kidoku.dat"));
+  auto data = ReadPersistentFile(engine, SaveFolderPath(engine, "kidoku.dat"));
   if (!data) return;
-  size_t n = std::min(data->size(), in.readFlags.size());
-  std::memcpy(in.readFlags.data(), data->data(), n);
+  auto s = Serializer::Reader(*data);
+  Sync(s, in.readFlags);
 }
 
 bool IsRead(const Engine& engine, int32_t position) {
@@ -207,63 +239,63 @@ bool IsRead(const Engine& engine, int32_t position) {
   return (flags[position / 8] >> (position % 8)) & 1;
 }
 
+std::optional<SettingsRecord> ReadSettingsRecord(Engine& engine) {
+  auto data = ReadPersistentFile(engine, SaveRootPath(engine, "envdata"));
+  if (!data) return std::nullopt;
+  auto s = Serializer::Reader(*data);
+  SettingsRecord r;
+  Sync(s, r);
+  return r;
+}
+
 void LoadSettingsFolder(Engine& engine) {
-  auto data = engine.platform.files->ReadOwnFile(SaveRootPath(engine, "envdata"));
-  if (!data) return;
-  RecordReader r(*data);
-  for (int i = 0; i < 4; ++i) r.Int();
-  r.String();
-  r.Int();
-  r.String();
-  for (int i = 0; i < 5; ++i) r.Int();
-  std::string folder = r.String();
-  if (!folder.empty()) engine.settings.saveDir = folder;
+  auto r = ReadSettingsRecord(engine);
+  if (!r || r->saveFolder.empty()) return;
+  if (AcceptableSaveFolder(engine, r->saveFolder, "envdata"))
+    engine.settings.saveDir = r->saveFolder;
 }
 
 void LoadSettings(Engine& engine) {
-  auto data = engine.platform.files->ReadOwnFile(SaveRootPath(engine, "envdata"));
-  if (!data) return;
-  RecordReader r(*data);
+  auto record = ReadSettingsRecord(engine);
+  if (!record) return;
+  const SettingsRecord& r = *record;
   PersistedSettings& p = engine.persisted;
-  int32_t fullScreen = r.Int();
-  int32_t soundOn = r.Int();
-  int32_t textSpeed = r.Int();
-  int32_t pageMode = r.Int();
-  p.fontName = r.String();
-  int32_t cdOn = r.Int();
-  p.cdDrive = r.String();
-  p.voiceAttenuation = r.Int();
-  p.effectAttenuation = r.Int();
-  p.musicAttenuation = r.Int();
-  int32_t readSkip = r.Int();
-  p.bgmdownmode = r.Int();
-  std::string folder = r.String();
-  if (!folder.empty()) engine.settings.saveDir = folder;
-  int32_t autoTime = r.Int();
-  if (autoTime == kAutoModeZeroStored) {
+  p.fontName = r.fontName;
+  p.cdDrive = r.cdDrive;
+  p.voiceAttenuation = r.voiceAttenuation;
+  p.effectAttenuation = r.effectAttenuation;
+  p.musicAttenuation = r.musicAttenuation;
+  p.bgmdownmode = r.bgmdownmode;
+  // A refused folder was reported when the folder was first read.
+  if (!r.saveFolder.empty() && IsSafeSaveFolder(r.saveFolder))
+    engine.settings.saveDir = r.saveFolder;
+  if (r.automodeTime == kAutoModeZeroStored) {
     p.automodeTime = 0;
-  } else if (autoTime != 0) {
-    p.automodeTime = autoTime;
+  } else if (r.automodeTime != 0) {
+    p.automodeTime = r.automodeTime;
   }
-  engine.window.readSkip = readSkip;
+  engine.window.readSkip = r.readSkip;
   Host& host = *engine.platform.host;
   auto post = [&](int id) { host.Post({Msg::Command, static_cast<uint32_t>(id), 0}); };
-  if (fullScreen == 1) post(kCmdFullScreen);
-  if (soundOn == 0) post(kCmdWaveOff);
-  if (cdOn == 0) post(kCmdCdOff);
-  if (readSkip == 0) post(kCmdReadSkipOff);
-  if (pageMode == 1) post(kCmdPageMode);
-  if (textSpeed >= 0 && textSpeed <= 2) post(kCmdTextSlow + textSpeed);
+  if (r.fullScreen == 1) post(kCmdFullScreen);
+  if (r.soundOn == 0) post(kCmdWaveOff);
+  if (r.cdOn == 0) post(kCmdCdOff);
+  if (r.readSkip == 0) post(kCmdReadSkipOff);
+  if (r.pageMode == 1) post(kCmdPageMode);
+  if (r.textSpeed >= 0 && r.textSpeed <= 2) post(kCmdTextSlow + r.textSpeed);
   if (p.fontName.empty() || p.fontName == text_sjis::kDefaultFontFace) post(kCmdDefaultFont);
 }
 
 void LoadLogs(Engine& engine) {
-  if (engine.settings.filelog)
-    LoadLog(*engine.platform.files, SaveRootPath(engine, engine.settings.fileLogName),
-            engine.interp.fileLog);
-  if (engine.settings.labellog)
-    LoadLog(*engine.platform.files, SaveRootPath(engine, engine.settings.labelLogName),
-            engine.interp.labelLog);
+  auto load = [&](const std::string& name, std::vector<std::string>& log) {
+    auto data = ReadPersistentFile(engine, SaveRootPath(engine, name));
+    if (!data) return;
+    auto s = Serializer::Reader(*data);
+    NameLogRecord record{log};
+    Sync(s, record);
+  };
+  if (engine.settings.filelog) load(engine.settings.fileLogName, engine.interp.fileLog);
+  if (engine.settings.labellog) load(engine.settings.labelLogName, engine.interp.labelLog);
 }
 
 }  // namespace mavelt

@@ -4,12 +4,16 @@
 // ("kidoku.dat"), the player's settings ("envdata") and the file and label logs.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mavelt {
 
 struct Engine;
+struct Variables;
+class Serializer;
 
 // Settings of the envdata record that no other part of the engine keeps yet; they are kept here
 // so that a run writes back what it read.
@@ -24,13 +28,61 @@ struct PersistedSettings {
   bool globalsSavedThisWait = false;
 };
 
+// The files' records. Each has one Sync that writes and reads it, so that the two cannot
+// drift; a file cut short reads its missing fields as 0 and empty.
+
+// gloval.sav: every variable from the global border up, its number then its text.
+struct GlobalVariableRecord {
+  Variables& vars;
+  int32_t border;  // first global variable, within [0, kVariableCount]
+};
+void Sync(Serializer& s, GlobalVariableRecord& record);
+
+// kidoku.dat: the read flags as raw bytes; reading fills as many as the file holds.
+void Sync(Serializer& s, std::vector<uint8_t>& readFlags);
+
+// envdata, field by field as stored (the automatic-mode wait 0 is stored as 99999).
+struct SettingsRecord {
+  int32_t fullScreen = 0;
+  int32_t soundOn = 0;
+  int32_t textSpeed = 0;
+  int32_t pageMode = 0;
+  std::string fontName;
+  int32_t cdOn = 0;
+  std::string cdDrive;
+  int32_t voiceAttenuation = 0;
+  int32_t effectAttenuation = 0;
+  int32_t musicAttenuation = 0;
+  int32_t readSkip = 0;
+  int32_t bgmdownmode = 0;
+  std::string saveFolder;
+  int32_t automodeTime = 0;
+};
+void Sync(Serializer& s, SettingsRecord& record);
+// The record that the engine's current settings make.
+SettingsRecord SettingsOf(const Engine& engine);
+
+// Mvltflog.dat and Mvltllog.dat: a count line, then the quoted, scrambled entries. Written in
+// their stored form (upper case, backslashes); read entries are added to the log as it is.
+struct NameLogRecord {
+  std::vector<std::string>& log;
+};
+void Sync(Serializer& s, NameLogRecord& record);
+
+// A save folder may not lead out of the save root: no ".." part, no absolute name, no drive
+// letter. Empty (no folder) is fine.
+bool IsSafeSaveFolder(std::string_view folder);
+// `savedir`: sets the save folder and the log names, or refuses the folder with a warning.
+void SetSaveFolder(Engine& engine, std::string folder);
+
 // Host path of a file in the save folder (the `savedir` folder inside the run's save root).
 std::string SaveFolderPath(Engine& engine, std::string_view name);
 // Host path of a file in the run's save root, where the settings file always lives.
 std::string SaveRootPath(Engine& engine, std::string_view name);
 
-// Writes the read flags, global variables, settings and enabled logs; unwritable files are
-// skipped. Each file is written to a temporary and renamed over the old one.
+// Writes the read flags, global variables, settings and enabled logs. Each file is written to
+// a temporary and renamed over the old one; a file that cannot be written keeps its old
+// contents and is reported with a warning.
 void SavePersistentData(Engine& engine);
 // Local variables cleared; global ones read from gloval.sav or cleared.
 void LoadGlobalVariables(Engine& engine);

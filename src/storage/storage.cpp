@@ -11,7 +11,7 @@ void StorageProgramStart(Engine& engine) {
 }
 
 void StorageProgramEnd(Engine& engine) {
-  engine.storage.tempFolder.Remove();
+  engine.storage.resources.tempFolder.Remove();
 }
 
 void StorageGameReset(Engine& engine) {

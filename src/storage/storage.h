@@ -15,6 +15,12 @@ namespace mavelt {
 
 struct Engine;
 
+// What the run holds open: the temporary folder and the loaded plug-ins.
+struct StorageResources {
+  TempFolder tempFolder;
+  PluginCache plugins;
+};
+
 struct Storage {
   // Archive settings (tka, tk2, tk3, tkadir, addtkadir); no word clears a flag again.
   int32_t archiveMode = 0;
@@ -28,8 +34,8 @@ struct Storage {
   ArchiveIndex archiveIndex;
   int32_t archiveIndexBuilt = 0;
 
-  TempFolder tempFolder;
-  PluginCache plugins;
+  // The run's resources; never saved.
+  StorageResources resources;
 
   uint32_t LeadingBytes() const {
     return static_cast<uint32_t>(leadingBytesFlag1 + 2 * leadingBytesFlag2);

@@ -80,6 +80,10 @@ void BlendCoverage(Surface& surface, const Rect& clip, const uint8_t* coverage, 
       if (maskRow && px < screenW) {
         maskRow[px] = a;
         std::memcpy(layerRow + 3 * static_cast<size_t>(px), ink, 3);
+        if (paint.keep) {
+          uint8_t* k = paint.keep->data() + 3 * (static_cast<size_t>(py) * screenW + px);
+          k[0] = k[1] = k[2] = static_cast<uint8_t>(keep);
+        }
       }
       if (px + 1 > c.right) continue;
       if (paint.shadow == GlyphShadow::Simple) {
@@ -92,44 +96,47 @@ void BlendCoverage(Surface& surface, const Rect& clip, const uint8_t* coverage, 
 }
 
 void BlendTextLayer(Surface& surface, const Rect& area, const std::vector<uint8_t>& mask,
-                    const Surface& layer, GlyphShadow shadow, int32_t dx, int32_t dy) {
+                    const std::vector<uint8_t>& keep, const Surface& layer, GlyphShadow shadow,
+                    int32_t dx, int32_t dy) {
   const int32_t W = layer.width, H = layer.height;
-  if (W == 0 || H == 0 || mask.size() < static_cast<size_t>(W) * H) return;
+  const size_t pixels = static_cast<size_t>(W) * H;
+  if (W == 0 || H == 0 || mask.size() < pixels || keep.size() < 3 * pixels) return;
   const Rect c{std::max(area.left, 0), std::max(area.top, 0),
                std::min({area.right, W - 1, surface.width - 1}),
                std::min({area.bottom, H - 1, surface.height - 1})};
   if (c.left > c.right || c.top > c.bottom) return;
-  if (shadow == GlyphShadow::Offset) {
-    // Shadows that land in the area come from text up and left of it by the offset.
-    for (int32_t sy = c.top; sy <= c.bottom; ++sy) {
-      const int32_t my = sy - dy;
-      if (my < 0 || my >= H) continue;
-      const uint8_t* m = mask.data() + static_cast<size_t>(my) * W;
-      for (int32_t sx = c.left; sx <= c.right; ++sx) {
-        const int32_t mx = sx - dx;
-        if (mx < 0 || mx >= W || m[mx] == 0) continue;
-        Darken(surface.At(sx, sy), m[mx]);
-      }
-    }
-  }
-  // A text pixel just left of the area still shades the area's first column.
-  const int32_t from = shadow == GlyphShadow::Simple ? std::max(c.left - 1, 0) : c.left;
-  for (int32_t y = c.top; y <= c.bottom; ++y) {
+  // Each pixel ends as min(255, M[M[p][255 - s]][255 - a] + layer), where s is the coverage
+  // that shades it (the text pixel to its left, or the one at minus the offset) and a its own:
+  // the order in which the first draw shaded and blended it. A coverage of 0 changes nothing,
+  // so rows go through branch-free passes over bytes.
+  const bool shaded = shadow == GlyphShadow::Simple || shadow == GlyphShadow::Offset;
+  const int32_t sdx = shadow == GlyphShadow::Simple ? 1 : dx;
+  const int32_t sdy = shadow == GlyphShadow::Simple ? 0 : dy;
+  // Shaded columns: those whose shading pixel (x - sdx) lies on the screen.
+  const int32_t shadeLeft = std::max(c.left, sdx), shadeRight = std::min(c.right, W - 1 + sdx);
+  auto rowHasText = [&](int32_t y, int32_t from, int32_t to) {
+    if (y < 0 || y >= H || from > to) return false;
     const uint8_t* m = mask.data() + static_cast<size_t>(y) * W;
-    const uint8_t* l = layer.Row(y);
+    uint8_t any = 0;
+    for (int32_t x = from; x <= to; ++x) any |= m[x];
+    return any != 0;
+  };
+  for (int32_t y = c.top; y <= c.bottom; ++y) {
     uint8_t* row = surface.Row(y);
-    for (int32_t x = from; x <= c.right; ++x) {
-      const uint8_t a = m[x];
-      if (a == 0) continue;
-      uint8_t* p = row + 3 * static_cast<size_t>(x);
-      if (x >= c.left) {
-        const uint16_t keep = static_cast<uint16_t>(kFull - a);
-        const uint8_t* ink = l + 3 * static_cast<size_t>(x);
-        for (int k = 0; k < 3; ++k) {
-          p[k] = static_cast<uint8_t>(Saturate255(uint32_t{Mul255(p[k], keep)} + ink[k]));
-        }
+    if (shaded && rowHasText(y - sdy, shadeLeft - sdx, shadeRight - sdx)) {
+      uint8_t* p = row + 3 * static_cast<size_t>(shadeLeft);
+      const uint8_t* k = keep.data() + 3 * (static_cast<size_t>(y - sdy) * W + (shadeLeft - sdx));
+      const size_t n = 3 * static_cast<size_t>(shadeRight - shadeLeft + 1);
+      for (size_t i = 0; i < n; ++i) p[i] = Mul255(p[i], k[i]);
+    }
+    if (rowHasText(y, c.left, c.right)) {
+      uint8_t* p = row + 3 * static_cast<size_t>(c.left);
+      const uint8_t* k = keep.data() + 3 * (static_cast<size_t>(y) * W + c.left);
+      const uint8_t* l = layer.Row(y) + 3 * static_cast<size_t>(c.left);
+      const size_t n = 3 * static_cast<size_t>(c.right - c.left + 1);
+      for (size_t i = 0; i < n; ++i) {
+        p[i] = static_cast<uint8_t>(Saturate255(uint32_t{Mul255(p[i], k[i])} + l[i]));
       }
-      if (shadow == GlyphShadow::Simple && x + 1 <= c.right) Darken(p + 3, a);
     }
   }
 }

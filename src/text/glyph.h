@@ -33,6 +33,9 @@ struct GlyphPaint {
   // The text mask and layer to record into (screen-sized, row 0 at the top); null: none.
   std::vector<uint8_t>* mask = nullptr;
   Surface* layer = nullptr;
+  // 255 minus the coverage, once per channel (3 bytes a pixel, rows of 3 x screen width), kept
+  // beside the mask so that redraws blend whole rows byte by byte; null: not kept.
+  std::vector<uint8_t>* keep = nullptr;
 };
 
 // Coverage of a w x h cell: for every output pixel the 1 2 1 / 2 4 2 / 1 2 1 weighted sum of
@@ -50,7 +53,8 @@ void BlendCoverage(Surface& surface, const Rect& clip, const uint8_t* coverage, 
 // nonzero mask value a gets p := min(255, M[p][255 - a] + layer), with the same shadow as when
 // it was drawn.
 void BlendTextLayer(Surface& surface, const Rect& area, const std::vector<uint8_t>& mask,
-                    const Surface& layer, GlyphShadow shadow, int32_t dx, int32_t dy);
+                    const std::vector<uint8_t>& keep, const Surface& layer, GlyphShadow shadow,
+                    int32_t dx, int32_t dy);
 
 // The work bitmap of a cell of the window's font: rasterised (bold: struck twice, one work
 // pixel apart) and filtered into coverage (cellW x cellH bytes). face is the Shift-JIS face

@@ -10,6 +10,11 @@ namespace mavelt {
 
 struct Engine;
 
+struct TextDumpLog {
+  // Every text handed to the writer, in order (Shift-JIS).
+  std::vector<std::string> written;
+};
+
 struct TextState {
   int32_t pageClearPending = 0;
   int32_t savePointPending = 0;
@@ -21,8 +26,8 @@ struct TextState {
   int32_t autoClickTime = 0;
   // Two-byte cells of the last display-text statement.
   int32_t lastTextCells = 0;
-  // Every text handed to the writer, in order (Shift-JIS).
-  std::vector<std::string> written;
+  // Kept for the headless dump only; never saved.
+  TextDumpLog dump;
 };
 
 // The display-text writer.

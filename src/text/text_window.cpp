@@ -29,6 +29,7 @@ constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr uint32_t kDefaultLinkColor = 0xFFFF00;
 constexpr uint32_t kDefaultLinkHoverColor = 0x88FFFF;
 constexpr size_t kMaxLinkText = 255;
+constexpr uint8_t kFullKeep = 255;  // textKeep where there is no text
 
 // The window rectangle grown by g pixels right and down.
 Rect WindowRect(const TextWindow& t, int32_t g) {
@@ -61,6 +62,19 @@ void EraseTextWindowHook(Engine& engine, bool standingPictureCommand) {
   // `erasetextwindow 2` keeps the window up for the standing-picture commands.
   if (standingPictureCommand && engine.textWindow.eraseWindowOnCharacters) return;
   EraseWindow(engine);
+}
+
+// Grows the text box by a w x h cell at (x, y).
+void GrowTextBounds(TextWindow& t, int32_t x, int32_t y, int32_t w, int32_t h) {
+  Rect& b = t.textBounds;
+  if (b.right < b.left) {
+    b = Rect{x, y, x + w - 1, y + h - 1};
+    return;
+  }
+  b.left = std::min(b.left, x);
+  b.top = std::min(b.top, y);
+  b.right = std::max(b.right, x + w - 1);
+  b.bottom = std::max(b.bottom, y + h - 1);
 }
 
 }  // namespace
@@ -111,14 +125,17 @@ void EraseWindow(Engine& engine, bool force) {
 
 void ClearTextLayers(Engine& engine) {
   TextWindow& t = engine.textWindow;
+  t.textBounds = Rect{0, 0, -1, -1};
   const int32_t W = engine.window.screenWidth, H = engine.window.screenHeight;
   if (t.textLayer.width != W || t.textLayer.height != H) {
     t.textLayer.CreateBlank(W, H);
     t.textMask.assign(static_cast<size_t>(W) * H, 0);
+    t.textKeep.assign(3 * static_cast<size_t>(W) * H, kFullKeep);
     return;
   }
   std::fill(t.textLayer.pixels.begin(), t.textLayer.pixels.end(), 0);
   std::fill(t.textMask.begin(), t.textMask.end(), 0);
+  std::fill(t.textKeep.begin(), t.textKeep.end(), kFullKeep);
 }
 
 void ClearPage(Engine& engine) {
@@ -158,9 +175,11 @@ void DrawTextCell(Engine& engine, unsigned char first, unsigned char second, int
     ClearTextLayers(engine);
   }
   paint.mask = &t.textMask;
+  paint.keep = &t.textKeep;
   paint.layer = &t.textLayer;
   BlendCoverage(engine.graphics.screenSurface, clip, coverage.data(), t.fontWidth, t.fontHeight, x,
                 y, paint);
+  GrowTextBounds(t, x, y, t.fontWidth, t.fontHeight);
 }
 
 void DrawGlyph(Engine& engine, unsigned char first, unsigned char second, int32_t x, int32_t y,
@@ -223,6 +242,7 @@ void DrawRuby(Engine& engine, std::string_view reading, int32_t x, int32_t y, in
   paint.dy = t.shadowDY;
   if (t.textLayer.width != engine.window.screenWidth) ClearTextLayers(engine);
   paint.mask = &t.textMask;
+  paint.keep = &t.textKeep;
   paint.layer = &t.textLayer;
   const Rect screen{0, 0, engine.window.screenWidth - 1, engine.window.screenHeight - 1};
   std::vector<uint8_t> coverage;
@@ -231,6 +251,7 @@ void DrawRuby(Engine& engine, std::string_view reading, int32_t x, int32_t y, in
                   static_cast<unsigned char>(reading[static_cast<size_t>(i)]),
                   static_cast<unsigned char>(reading[static_cast<size_t>(i) + 1]), coverage);
     BlendCoverage(engine.graphics.screenSurface, screen, coverage.data(), rw, rh, px, py, paint);
+    GrowTextBounds(t, px, py, rw, rh);
     if (t.vertical) {
       py += step;
     } else {
@@ -266,8 +287,22 @@ void DrawWindow(Engine& engine, const Rect& clip) {
     MultiplyRect(target, r, static_cast<uint32_t>(t.windowColor));
   }
   if (t.textHidden || t.backlogShown) return;
-  // Text and its shadows, which may fall a little outside the window.
-  BlendTextLayer(target, clip, t.textMask, t.textLayer, ShadowOf(t), t.shadowDX, t.shadowDY);
+  // Text and its shadows (which may fall a little outside the window), only where there is
+  // text.
+  const GlyphShadow shadow = ShadowOf(t);
+  Rect area = t.textBounds;
+  if (area.right < area.left) return;
+  if (shadow == GlyphShadow::Simple) area.right += 1;
+  if (shadow == GlyphShadow::Offset) {
+    area.left += std::min(t.shadowDX, 0);
+    area.right += std::max(t.shadowDX, 0);
+    area.top += std::min(t.shadowDY, 0);
+    area.bottom += std::max(t.shadowDY, 0);
+  }
+  area = Rect{std::max(area.left, clip.left), std::max(area.top, clip.top),
+              std::min(area.right, clip.right), std::min(area.bottom, clip.bottom)};
+  if (area.left > area.right || area.top > area.bottom) return;
+  BlendTextLayer(target, area, t.textMask, t.textKeep, t.textLayer, shadow, t.shadowDX, t.shadowDY);
 }
 
 void BeginLink(Engine& engine, int32_t number, int32_t x, int32_t y) {
@@ -300,7 +335,9 @@ void DrawLink(Engine& engine, int32_t n, bool underPointer) {
     for (int32_t j = std::max(c.y, 0); j < std::min(c.y + t.fontHeight, H); ++j) {
       for (int32_t i = std::max(c.x, 0); i < std::min(c.x + t.fontWidth, W); ++i) {
         if (t.textMask.size() == static_cast<size_t>(W) * H) {
-          t.textMask[static_cast<size_t>(j) * W + i] = 0;
+          const size_t at = static_cast<size_t>(j) * W + i;
+          t.textMask[at] = 0;
+          std::fill_n(t.textKeep.begin() + static_cast<ptrdiff_t>(3 * at), 3, kFullKeep);
         }
       }
     }

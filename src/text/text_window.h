@@ -118,6 +118,8 @@ struct TextWindow {
   int32_t windowEffectTime = 0;
   std::string windowEffectImage;
   SpriteFont spriteFont;
+  // The menu's font items: the face of each item identifier (0 up), empty where none.
+  std::vector<std::string> fontFaceTable;
 
   // Text buttons of the page; ClearPage empties them.
   std::vector<TextLink> links;
@@ -146,6 +148,11 @@ struct TextWindow {
   // its coverage.
   std::vector<uint8_t> textMask;
   Surface textLayer;
+  // 255 - textMask, once for each channel (3 bytes a pixel, row 0 at the top): what redraws
+  // multiply by, so that they run over whole rows.
+  std::vector<uint8_t> textKeep;
+  // The box (inclusive) that holds every recorded text pixel; empty (right < left) when none.
+  Rect textBounds{0, 0, -1, -1};
   // The 3x work bitmap and its size in pixels (one byte of coverage per work pixel).
   std::vector<uint8_t> work;
   int32_t workWidth = 0;

@@ -9,7 +9,7 @@ namespace mavelt {
 // Records the text and makes its waits: `@` waits for a click, `\\` for a click and then clears
 // the page before the next text.
 void WriteText(Engine& engine, const std::string& text) {
-  engine.text.written.push_back(text);
+  engine.text.dump.written.push_back(text);
   bool braces = false;
   for (size_t i = 0; i < text.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);

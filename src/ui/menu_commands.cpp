@@ -62,13 +62,34 @@ void AskReset(Engine& engine) {
 // A font item (or the default font item) becomes the checked one.
 void ChooseFontItem(Engine& engine, int id) {
   Window& w = engine.window;
+  TextWindow& t = engine.textWindow;
   w.hMenu.SetChecked(w.currentFontItem, false);
   w.hMenu.SetChecked(id, true);
   w.currentFontItem = id;
-  // The text window takes the chosen face from the next page once the font list exists.
+  // The text window takes the chosen face from the next page on.
+  if (id == kCmdDefaultFont) {
+    t.fontFace = t.defaultFontFace;
+  } else if (id < static_cast<int>(t.fontFaceTable.size()) && !t.fontFaceTable[id].empty()) {
+    t.fontFace = t.fontFaceTable[id];
+  }
 }
 
 }  // namespace
+
+void BuildFontMenu(Engine& engine) {
+  TextWindow& t = engine.textWindow;
+  t.fontFaceTable.assign(kFontItemCount, std::string());
+  if (!engine.platform.fonts) return;
+  int counter = 0;
+  for (const std::string& face : engine.platform.fonts->ListFixedPitchFaces()) {
+    if (counter >= kFontItemCount) break;
+    if (!face.empty() && face[0] != '@') {
+      t.fontFaceTable[counter] = face;
+      engine.window.hMenu.InsertBefore(kCmdDefaultFont, MenuCommandItem(counter, face));
+    }
+    ++counter;
+  }
+}
 
 void ShowMenuBar(Engine& engine, bool shown) {
   engine.platform.chrome->SetMenu(shown ? &engine.window.hMenu : nullptr);

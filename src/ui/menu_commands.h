@@ -35,6 +35,9 @@ constexpr int kCmdAutoSpeedDialog = 40031;
 constexpr int kMenuHotZoneRows = 20;
 
 void RunMenuCommand(Engine& engine, int id);
+// The installed fixed-pitch Japanese faces as font items before "デフォルト" (40004), their
+// identifiers counting from 0.
+void BuildFontMenu(Engine& engine);
 void ShowMenuBar(Engine& engine, bool shown);
 void EnterFullScreen(Engine& engine);
 void LeaveFullScreen(Engine& engine);

@@ -54,6 +54,13 @@ printf '*define\ngame\n*start\n*loop\ndefinereset\n' | game loop
 grep -q '"exit": "timeout"' "$work/loop.json" || fail "time limit is not a timeout"
 grep -q '"time_ms": 3000' "$work/loop.json" || fail "time limit time"
 
+# A script that never waits cannot reach a time limit: it ends as busy.
+printf '*define\ngame\n*start\n*spin\nmov %%1,1\ngoto *spin\n' | game spin
+"$mavelt" --headless --until-ms 3000 --dump "$work/spin.json" "$work/spin"
+code=$?
+[ "$code" -eq 0 ] || fail "a busy run exits $code"
+grep -q '"exit": "busy"' "$work/spin.json" || fail "a script that never waits is not ended as busy"
+
 # The bundled demo plays to its end with a few clicks.
 demo="$(cd "$(dirname "$0")/../../demo" && pwd)"
 for t in 1000 2000 3000 4000 5000 6000 7000 8000; do echo "$t click 1 1"; done > "$work/demo.txt"
@@ -61,8 +68,34 @@ for t in 1000 2000 3000 4000 5000 6000 7000 8000; do echo "$t click 1 1"; done >
 grep -q '"exit": "end"' "$work/demo.json" || fail "the demo does not play to its end"
 
 # Bad command lines are refused with exit code 2.
-"$mavelt" --headless --until-ms x "$work/minimal" 2>/dev/null
-[ $? -eq 2 ] || fail "bad --until-ms accepted"
+for ms in x -5 "" 2147483648 99999999999 12a; do
+  "$mavelt" --headless --until-ms "$ms" "$work/minimal" 2>/dev/null
+  [ $? -eq 2 ] || fail "bad --until-ms '$ms' accepted"
+done
+"$mavelt" --headless --snapshot "-1:$work/x.png" "$work/minimal" 2>/dev/null
+[ $? -eq 2 ] || fail "a negative snapshot time is accepted"
+for opt in "--dump $work/w.json" "--snapshot end:$work/w.png" "--until-ms 10"; do
+  # shellcheck disable=SC2086
+  "$mavelt" $opt "$work/minimal" 2>/dev/null
+  [ $? -eq 2 ] || fail "$opt without --headless is not refused"
+done
+"$mavelt" --headless --snapshot "end:$work/missing/x.png" "$work/minimal" 2>/dev/null
+[ $? -eq 2 ] || fail "a snapshot into a missing folder is not refused"
+"$mavelt" --headless --dump "$work/missing/x.json" "$work/minimal" 2>/dev/null
+[ $? -eq 2 ] || fail "a dump into a missing folder is not refused"
+
+# Without a display the window back end says so and stops instead of hanging. (The graphics
+# libraries that SDL tries on the way leave allocations behind that are not the engine's.)
+nodisplay="$(ASAN_OPTIONS="${ASAN_OPTIONS:-}:detect_leaks=0" env -u DISPLAY -u WAYLAND_DISPLAY \
+  -u SDL_VIDEODRIVER timeout 20 "$mavelt" "$work/minimal" 2>&1)"
+code=$?
+case "$nodisplay" in
+  *"built without a window"*) ;;
+  *)
+    [ "$code" -eq 2 ] || fail "without a display mavelt exits $code"
+    case "$nodisplay" in *"no display found"*"--headless"*) ;; *) fail "no word about the display: $nodisplay" ;; esac
+    ;;
+esac
 printf '0 wobble\n' > "$work/bad-input.txt"
 "$mavelt" --headless --input "$work/bad-input.txt" "$work/minimal" 2>/dev/null
 [ $? -eq 2 ] || fail "bad input event accepted"

@@ -211,6 +211,11 @@ TEST(InterpreterControl, Errors) {
        "コンマが必要なところにコンマが有りません。"},
       {"defsub f\n", "f 1\nend\n", "ラベルエラー", "ラベル*fは存在しません"},
       {"", "getparam %0\n", "スタックエラー", "getparamの呼び出し元がありません。"},
+      // Text tags and the line call of pretextgosub that never return fill the stack.
+      {"pretextgosub *t\n", "[a]\nend\n*t\n[b]\n", "スタックエラー",
+       "pretextgosub処理のせいでスタックが溢れました。"},
+      {"pretextgosub *t\n", "あ\nend\n*t\nあ\ngoto *t\n", "スタックエラー",
+       "pretextgosub処理のせいでスタックが溢れました。"},
   };
   for (const ErrorCase& c : cases) ExpectErrorBox(c);
 }

@@ -6,7 +6,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/limits.h"
+#include "core/variables.h"
+#include "image_test_pictures.h"
 #include "storage/persistent_data.h"
+#include "storage/serializer.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -96,6 +100,121 @@ TEST(PersistentData, LabelLogIsStoredUpperCaseAndScrambled) {
   EXPECT_NE(plain.find("\"SCENE_A2\""), std::string::npos) << plain;
   EXPECT_EQ(g.Run(), 0);
   EXPECT_EQ(g.engine().interp.labelLog.size(), 4u);  // start, scene_a, scene_a2, define: no doubles
+}
+
+}  // namespace
+}  // namespace mavelt::test
+
+namespace mavelt::test {
+namespace {
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+  std::string s = ReadAll(path);
+  return {s.begin(), s.end()};
+}
+
+template <typename Record>
+std::vector<uint8_t> Rewritten(const std::vector<uint8_t>& file, Record& record) {
+  auto r = Serializer::Reader(file);
+  Sync(r, record);
+  EXPECT_FALSE(r.truncated());
+  EXPECT_EQ(r.remaining(), 0u);
+  std::vector<uint8_t> out;
+  auto w = Serializer::Writer(out);
+  Sync(w, record);
+  return out;
+}
+
+TEST(PersistentData, EveryFileReadBackAndWrittenAgainIsTheSameFile) {
+  TestGame g;
+  g.Script("globalon\nkidokuskip\nfilelog\nlabellog\n",
+           "mov %300,-5:mov $301,\"x\\y\"\nbg \"a/b.png\",1\ngoto *Next\n*next\nあ\nend\n");
+  g.Write("a/b.png", MakeSolidPng(4, 4, Rgba{1, 2, 3, 255}));
+  EXPECT_EQ(g.Run(), 0);
+  Engine& e = g.engine();
+
+  Variables vars;
+  GlobalVariableRecord globals{vars, kDefaultFirstGlobal};
+  auto gloval = Bytes(g.dir() + "/gloval.sav");
+  EXPECT_EQ(Rewritten(gloval, globals), gloval);
+  EXPECT_EQ(vars.numeric[300], -5);
+  EXPECT_EQ(vars.strings[301], "x\\y");
+
+  SettingsRecord settings;
+  auto env = Bytes(g.dir() + "/envdata");
+  EXPECT_EQ(Rewritten(env, settings), env);
+  EXPECT_EQ(settings.textSpeed, e.window.textSpeed);
+  EXPECT_EQ(settings.automodeTime, 99999);
+
+  std::vector<uint8_t> flags(e.interp.readFlags.size());
+  auto kidoku = Bytes(g.dir() + "/kidoku.dat");
+  EXPECT_EQ(Rewritten(kidoku, flags), kidoku);
+  EXPECT_EQ(flags, e.interp.readFlags);
+
+  for (const char* name : {"/Mvltflog.dat", "/Mvltllog.dat"}) {
+    std::vector<std::string> log;
+    NameLogRecord record{log};
+    auto file = Bytes(g.dir() + name);
+    EXPECT_EQ(Rewritten(file, record), file) << name;
+    EXPECT_FALSE(log.empty()) << name;
+  }
+}
+
+TEST(PersistentData, SaveFolderThatLeadsOutIsRefused) {
+  struct Case {
+    const char* name;
+    const char* folder;
+  };
+  const Case refused[] = {
+      {"parent parts", "..\\..\\x"}, {"parent in the middle", "a\\..\\..\\x"},
+      {"drive letter", "C:\\x"},     {"absolute backslash", "\\x"},
+      {"absolute slash", "/x"},
+  };
+  for (const Case& c : refused) {
+    TestGame g;
+    g.Script(std::string("globalon\nsavedir \"") + c.folder + "\"\n", "mov %300,1\nend\n");
+    EXPECT_EQ(g.Run(), 0) << c.name;
+    EXPECT_TRUE(g.engine().settings.saveDir.empty()) << c.name;
+    EXPECT_TRUE(std::filesystem::exists(g.dir() + "/gloval.sav")) << c.name;
+    ASSERT_EQ(g.outcome().warnings.size(), 1u) << c.name;
+    EXPECT_NE(g.outcome().warnings[0].find("save folder"), std::string::npos) << c.name;
+  }
+  TestGame g;
+  g.Script("globalon\nsavedir \"save\\\"\n", "mov %300,1\nend\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_TRUE(std::filesystem::exists(g.dir() + "/save/gloval.sav"));
+  EXPECT_TRUE(g.outcome().warnings.empty());
+}
+
+TEST(PersistentData, SaveFolderFromTheSettingsFileThatLeadsOutIsIgnored) {
+  TestGame g;
+  SettingsRecord settings;
+  settings.saveFolder = "..\\escaped";
+  std::vector<uint8_t> env;
+  auto w = Serializer::Writer(env);
+  Sync(w, settings);
+  g.Write("envdata", std::string(env.begin(), env.end()));
+  g.Script("globalon\n", "mov %300,1\nend\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_TRUE(g.engine().settings.saveDir.empty());
+  EXPECT_TRUE(std::filesystem::exists(g.dir() + "/gloval.sav"));
+  EXPECT_FALSE(std::filesystem::exists(g.dir() + "/../escaped"));
+  EXPECT_FALSE(g.outcome().warnings.empty());
+}
+
+TEST(PersistentData, FailedWriteIsReportedAndKeepsWhatWasThere) {
+  // A folder in the file's place cannot be replaced by the file (not even by root).
+  TestGame g;
+  g.Write("gloval.sav/keep", "old");
+  g.Script("globalon\n", "mov %300,1\nend\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(ReadAll(g.dir() + "/gloval.sav/keep"), "old");
+  bool reported = false;
+  for (const std::string& w : g.outcome().warnings)
+    reported |= w.find("gloval.sav") != std::string::npos && w.find("write") != std::string::npos;
+  EXPECT_TRUE(reported);
+  // The other files are still written.
+  EXPECT_TRUE(std::filesystem::exists(g.dir() + "/envdata"));
 }
 
 }  // namespace

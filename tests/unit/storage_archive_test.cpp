@@ -159,7 +159,7 @@ TEST_F(ArchiveGame, TemporaryCopies) {
   Start("tka\n");
   std::string name = "bgm/title.ogg";
   ASSERT_TRUE(FetchResourceToTemp(engine(), name));
-  const std::string& temp = engine().storage.tempFolder.path();
+  const std::string& temp = engine().storage.resources.tempFolder.path();
   ASSERT_FALSE(temp.empty());
   EXPECT_EQ(name, temp + "/title.ogg");
   // Same base name, same copy.
@@ -275,14 +275,14 @@ struct FakeSpi {
 TEST_F(ArchiveGame, ArchivePlugins) {
   g.Write("pack.xyz", "anything");
   Start("arc \"none.arc|missing.dll\"\narc \"Pack.XYZ|plug\\fake.spi\"\n");
-  ASSERT_TRUE(engine().storage.plugins.AddBuiltin("plug\\fake.spi", &FakeSpi::Lookup));
+  ASSERT_TRUE(engine().storage.resources.plugins.AddBuiltin("plug\\fake.spi", &FakeSpi::Lookup));
   std::string name = "bgm/song.ogg";
   ASSERT_TRUE(FetchResourceToTemp(engine(), name));
   EXPECT_EQ(FakeSpi::lastArchive, g.dir() + "/pack.xyz");
   EXPECT_EQ(FakeSpi::lastName, "bgm\\song.ogg");
   EXPECT_EQ(FakeSpi::lastFlags, kSpiIgnoreCase);
-  EXPECT_EQ(FakeSpi::lastDestination, engine().storage.tempFolder.path() + "/");
-  EXPECT_EQ(name, engine().storage.tempFolder.path() + "/song.ogg");
+  EXPECT_EQ(FakeSpi::lastDestination, engine().storage.resources.tempFolder.path() + "/");
+  EXPECT_EQ(name, engine().storage.resources.tempFolder.path() + "/song.ogg");
   EXPECT_EQ(Text(*ReadHostFile(name)), "sung");
   EXPECT_EQ(Fetched("bgm\\other.ogg"), "<missing>");
   // A plug-in that reports success without writing the copy has not delivered it.

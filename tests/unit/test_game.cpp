@@ -74,7 +74,7 @@ int TestGame::Run(const std::string& input, HeadlessOptions options) {
 
 std::vector<std::string> TestGame::Written() const {
   std::vector<std::string> out;
-  for (const std::string& t : engine_->text.written) out.push_back(Utf8(t));
+  for (const std::string& t : engine_->text.dump.written) out.push_back(Utf8(t));
   return out;
 }
 

@@ -127,6 +127,37 @@ TEST_F(WaitRoutine, MenuResetAbandonsClickAndTimedWaits) {
   EXPECT_EQ(Now(), 1000u);
 }
 
+// Auto mode with a negative time waits that long per two-byte cell of the last statement.
+TEST_F(WaitRoutine, AutoModeTimePerCellOfTheLastText) {
+  engine().text.autoModeTime = -100;
+  engine().text.lastTextCells = 20;
+  engine().window.autoMode = 1;
+  EXPECT_EQ(ClickWait(engine()), WaitResult::Completed);
+  EXPECT_EQ(Now(), 2000u);
+}
+
+TEST(LastTextCells, CountsTheCellsOfTheLastDisplayText) {
+  struct Case {
+    const char* name;
+    const char* define;
+    const char* lines;
+    int32_t cells;
+  };
+  const Case cases[] = {
+      {"two-byte characters", "", "あいうえお\n", 5},
+      {"letters and a wait take no cell", "", "あab、@\n", 2},
+      {"the last statement counts", "", "あいうえお\nかき\n", 2},
+      {"an English line pairs its letters", "english\n", ">Hello\n", 3},
+  };
+  for (const Case& c : cases) {
+    TestGame g;
+    g.Script(c.define, std::string(c.lines) + "end\n");
+    g.Run("1000 click 1 1\n");
+    ASSERT_EQ(g.outcome().exit, RunOutcome::Exit::End) << c.name << g.errorText();
+    EXPECT_EQ(g.engine().text.lastTextCells, c.cells) << c.name;
+  }
+}
+
 TEST_F(WaitRoutine, DroppedClicksDoNotEndTheNextWait) {
   Start("10 click 1 1\n10 char a\n20 key Space\n");
   engine().platform.clock->SleepMs(15);

@@ -138,3 +138,32 @@ TEST_F(MenuCommands, VersionAndResetBoxes) {
 
 }  // namespace
 }  // namespace mavelt::test
+
+namespace mavelt::test {
+namespace {
+
+TEST(FontMenu, InstalledFixedPitchFacesComeBeforeDefaultAndChooseTheFace) {
+  TestGame g;
+  g.Script("", "click\nclick\nend\n");
+  ASSERT_EQ(g.Run("1000 menu 0\n1500 click 1 1\n2000 menu 40004\n2500 click 1 1\n"), 0);
+  const MenuItem& popup = g.engine().window.hMenu.bar()[1];
+  std::vector<std::string> labels;
+  for (const MenuItem& item : popup.items) labels.push_back(Utf8(item.label));
+  ASSERT_GE(labels.size(), 3u);
+  EXPECT_EQ(labels.front(), "IPAGothic");
+  EXPECT_EQ(labels.back(), "デフォルト");
+  EXPECT_NE(std::find(labels.begin(), labels.end(), "IPAMincho"), labels.end());
+  EXPECT_EQ(std::find(labels.begin(), labels.end(), "IPAPGothic"), labels.end());
+  // Item 0 was chosen, then the default again.
+  const TextWindow& t = g.engine().textWindow;
+  EXPECT_EQ(Utf8(t.fontFace), "ＭＳ ゴシック");
+  EXPECT_EQ(g.engine().window.currentFontItem, kCmdDefaultFont);
+  TestGame h;
+  h.Script("", "click\nend\n");
+  ASSERT_EQ(h.Run("1000 menu 0\n1500 click 1 1\n"), 0);
+  EXPECT_EQ(Utf8(h.engine().textWindow.fontFace), "IPAGothic");
+  EXPECT_TRUE(h.engine().window.hMenu.IsChecked(0));
+}
+
+}  // namespace
+}  // namespace mavelt::test

@@ -171,6 +171,11 @@ bool PosixFiles::WriteOwnFile(const std::string& path, const void* data, size_t 
   return WriteHostFileAtomic(path, data, size, error);
 }
 
+bool PosixFiles::OwnFileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0;
+}
+
 bool PosixFiles::MakeOwnFolder(const std::string& path) {
   return ::mkdir(path.c_str(), kNewFolderMode) == 0 || errno == EEXIST;
 }
@@ -216,8 +221,9 @@ std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path) {
 
 bool WriteHostFileAtomic(const std::string& path, const void* data, size_t size,
                          std::string* error) {
-  auto fail = [&](const std::string& what, int err) {
-    if (error) *error = what + ": " + std::strerror(err);
+  // "cannot write PATH (stage): reason"
+  auto fail = [&](const char* stage, int err) {
+    if (error) *error = "cannot write " + path + " (" + stage + "): " + std::strerror(err);
     return false;
   };
   size_t slash = path.rfind('/');
@@ -232,7 +238,7 @@ bool WriteHostFileAtomic(const std::string& path, const void* data, size_t size,
     fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
     if (fd < 0 && errno != EEXIST) break;
   }
-  if (fd < 0) return fail("cannot create a file beside " + path, errno);
+  if (fd < 0) return fail("making a new file beside it", errno);
   const uint8_t* p = static_cast<const uint8_t*>(data);
   size_t left = size;
   while (left > 0) {
@@ -242,7 +248,7 @@ bool WriteHostFileAtomic(const std::string& path, const void* data, size_t size,
       int err = w < 0 ? errno : ENOSPC;
       ::close(fd);
       ::unlink(temp.c_str());
-      return fail("cannot write " + path, err);
+      return fail("writing", err);
     }
     p += w;
     left -= static_cast<size_t>(w);
@@ -251,26 +257,26 @@ bool WriteHostFileAtomic(const std::string& path, const void* data, size_t size,
     int err = errno;
     ::close(fd);
     ::unlink(temp.c_str());
-    return fail("cannot write " + path, err);
+    return fail("writing", err);
   }
   if (::close(fd) != 0) {
     int err = errno;
     ::unlink(temp.c_str());
-    return fail("cannot write " + path, err);
+    return fail("writing", err);
   }
   if (std::rename(temp.c_str(), path.c_str()) != 0) {
     int err = errno;
     ::unlink(temp.c_str());
-    return fail("cannot replace " + path, err);
+    return fail("putting it in place of the old one", err);
   }
   // Without flushing the folder a power cut can undo the rename and bring the old file back.
   int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir < 0) return fail("cannot flush the folder of " + path, errno);
+  if (dir < 0) return fail("flushing its folder", errno);
   // Some file systems cannot flush a folder (EINVAL): the rename is as safe as they allow.
   int synced = ::fsync(dir);
   int err = errno;
   ::close(dir);
-  if (synced != 0 && err != EINVAL) return fail("cannot flush the folder of " + path, err);
+  if (synced != 0 && err != EINVAL) return fail("flushing its folder", err);
   return true;
 }
 

@@ -621,15 +621,24 @@ class SdlPlatformImpl final : public SdlPlatform,
 
 }  // namespace
 
-std::unique_ptr<SdlPlatform> CreateSdlPlatform(Files& files, std::string& error) {
+std::unique_ptr<SdlPlatform> CreateSdlPlatform(Files& files, std::string& error, bool* noDisplay) {
   auto p = std::make_unique<SdlPlatformImpl>(files);
   if (!p->Open(error)) return nullptr;
+  // Without a display SDL falls back to a driver that shows nothing: a window nobody sees.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool invisible =
+      driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"));
+  if (invisible && !SDL_getenv("SDL_VIDEODRIVER")) {
+    if (noDisplay) *noDisplay = true;
+    error = "no display found";
+    return nullptr;
+  }
   return p;
 }
 
 }  // namespace mavelt
 
 extern "C" __attribute__((visibility("default"))) mavelt::SdlPlatform* mavelt_create_sdl_platform(
-    mavelt::Files& files, std::string& error) {
-  return mavelt::CreateSdlPlatform(files, error).release();
+    mavelt::Files& files, std::string& error, bool* noDisplay) {
+  return mavelt::CreateSdlPlatform(files, error, noDisplay).release();
 }

@@ -17,11 +17,15 @@ class SdlPlatform {
 };
 
 // Opens the window (hidden until the engine shows it); null with a reason on failure.
-std::unique_ptr<SdlPlatform> CreateSdlPlatform(Files& files, std::string& error);
+// noDisplay is set when no display was found (SDL would only offer a window nobody sees, unless
+// SDL_VIDEODRIVER asks for that driver).
+std::unique_ptr<SdlPlatform> CreateSdlPlatform(Files& files, std::string& error,
+                                               bool* noDisplay = nullptr);
 
 // The module's entry point, looked up by name after loading mavelt-sdl.so: the same as
 // CreateSdlPlatform, the result owned by the caller.
-using CreateSdlPlatformFunction = SdlPlatform* (*)(Files& files, std::string& error);
+using CreateSdlPlatformFunction = SdlPlatform* (*)(Files& files, std::string& error,
+                                                   bool* noDisplay);
 inline constexpr const char* kCreateSdlPlatformSymbol = "mavelt_create_sdl_platform";
 inline constexpr const char* kSdlModuleName = "mavelt-sdl.so";
 

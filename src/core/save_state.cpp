@@ -1,0 +1,170 @@
+#include "core/save_state.h"
+
+#include <algorithm>
+
+#include "core/engine.h"
+#include "storage/serializer.h"
+
+namespace mavelt {
+
+namespace {
+
+constexpr int32_t kNoCdTrack = -1;
+
+void ReservedInts(Serializer& s, int count) {
+  for (int i = 0; i < count; ++i) s.ReservedInt();
+}
+
+// A field of a subsystem not built yet whose "nothing" is not 0: written as that value,
+// dropped on reading.
+void Placeholder(Serializer& s, int32_t value) {
+  s.Int(value);
+}
+
+}  // namespace
+
+void Sync(Serializer& s, CallStack& stack) {
+  int32_t depth = stack.count;
+  s.Int(depth);
+  if (depth < 0 || depth > kCallStackSize) {
+    s.MarkDamaged();
+    stack.count = 0;
+    return;
+  }
+  stack.count = depth;
+  for (int32_t i = 0; i < depth; ++i) s.Int(stack.entries[static_cast<size_t>(i)]);
+}
+
+void SyncLocalVariables(Serializer& s, Variables& vars) {
+  int32_t border = std::clamp(vars.firstGlobal, 0, kVariableCount);
+  for (int32_t v = 0; v < border; ++v) {
+    s.Int(vars.numeric[v]);
+    s.String(vars.strings[v]);
+  }
+}
+
+void SyncArrayElements(Serializer& s, Variables& vars) {
+  for (ArrayRecord& array : vars.arrays) {
+    for (int32_t& element : array.elements) s.Int(element);
+  }
+}
+
+void SyncSaveRecord(Serializer& s, Engine& engine) {
+  TextState& text = engine.text;
+  TextWindow& tw = engine.textWindow;
+  Graphics& graphics = engine.graphics;
+  LayerState& layers = graphics.layers;
+  int32_t version = kSaveRecordVersion;
+  s.Int(version);
+  s.Int(tw.textBold);
+  s.Int(tw.textShadow);
+  s.ReservedInt();  // length of the backlog page in progress (the page is never saved)
+  s.ReservedInt();  // right-click menu mode
+  s.Int(tw.textRed);
+  s.Int(tw.textBlue);
+  s.Int(tw.textGreen);
+  s.String(tw.waitCursor[0].image);
+  s.String(tw.waitCursor[1].image);
+  s.Int(tw.windowEffect);
+  s.Int(tw.windowEffectTime);
+  s.String(tw.windowEffectImage);
+  s.Int(tw.textLeft);
+  s.Int(tw.textTop);
+  s.Int(tw.textColumns);
+  s.Int(tw.textLines);
+  s.Int(tw.fontWidth);
+  s.Int(tw.fontHeight);
+  s.Int(tw.pitchX);
+  s.Int(tw.pitchY);
+  s.Int(tw.windowColor);
+  s.Int(tw.charDelay);
+  s.Int(tw.windowX1);
+  s.Int(tw.windowY1);
+  s.Int(tw.windowX2);
+  s.Int(tw.windowY2);
+  s.String(tw.windowImageName);
+  for (WaitCursor& c : tw.waitCursor) s.Int(c.relative);
+  for (WaitCursor& c : tw.waitCursor) s.Int(c.offsetX);
+  for (WaitCursor& c : tw.waitCursor) s.Int(c.offsetY);
+  s.String(layers.backgroundName);
+  auto& standing = layers.standingPictures;
+  for (StandingPicture& p : standing) s.String(p.tag);
+  for (StandingPicture& p : standing) s.Int(p.x);
+  for (StandingPicture& p : standing) s.Int(p.y);
+  for (StandingPicture& p : standing) s.Int(p.surface.cell);
+  for (StandingPicture& p : standing) s.Int(p.surface.alpha);
+  for (Sprite& sprite : layers.sprites) Sync(s, sprite);
+  SyncLocalVariables(s, engine.vars);
+  Sync(s, engine.interp.callStack);
+  s.Int(layers.monochrome);
+  s.Int(layers.monoBlue);
+  s.Int(layers.monoGreen);
+  s.Int(layers.monoRed);
+  s.Int(layers.negaMode);
+  s.ReservedString();  // MIDI name
+  s.ReservedString();  // wave name
+  Placeholder(s, kNoCdTrack);
+  ReservedInts(s, 4);  // looping: MIDI, wave, CD, music
+  s.ReservedInt();     // music saved flag
+  s.ReservedString();  // music name
+  s.Int(tw.eraseWindow);
+  s.Int(text.textMode);
+  if (version >= 1) {
+    for (BarEntry& bar : graphics.barTable) Sync(s, bar);
+    for (NumberEntry& number : graphics.numberTable) Sync(s, number);
+  }
+  s.ReservedInt();  // unused
+  s.Int(layers.allSpritesHidden);
+  s.ReservedInt();     // backlog on
+  s.ReservedString();  // button picture (btndef)
+  SyncArrayElements(s, engine.vars);
+  s.Int(graphics.effectSettings.effectSpeed);
+  s.Int(tw.eraseWindowOnCharacters);
+  s.ReservedString();  // loopbgm intro
+  s.ReservedString();  // loopbgm loop
+  s.Int(tw.rubyOn);
+  s.Int(tw.rubyWidth);
+  s.Int(tw.rubyHeight);
+  s.String(tw.rubyFace);
+  s.Int(tw.rubyReserve);
+  for (Sprite2& sprite : layers.sprites2) Sync(s, sprite);
+  s.ReservedInt();  // page tag set
+  s.Int(text.tagHandled);
+  s.ReservedInt();  // page committed
+  s.ReservedInt();  // page tag set, again
+  s.Int(layers.allSpritesHidden);
+  s.Int(layers.allSprites2Hidden);
+  s.ReservedInt();     // loop point flag
+  s.ReservedString();  // loop point text
+}
+
+std::vector<uint8_t> SaveRecordOf(Engine& engine) {
+  std::vector<uint8_t> record;
+  auto s = Serializer::Writer(record);
+  SyncSaveRecord(s, engine);
+  return record;
+}
+
+void TakeSavePoint(Engine& engine) {
+  SavePoint& point = engine.savePoint;
+  engine.interp.savePointTaken = 1;
+  point.position = engine.interp.position;
+  point.appended = 0;
+  point.due = true;
+}
+
+void SettleSavePoint(Engine& engine) {
+  SavePoint& point = engine.savePoint;
+  if (!point.due) return;
+  point.due = false;
+  point.record.clear();  // keeps its capacity: no allocation per save point
+  auto s = Serializer::Writer(point.record);
+  SyncSaveRecord(s, engine);
+}
+
+const std::vector<uint8_t>& SavePointRecord(Engine& engine) {
+  SettleSavePoint(engine);
+  return engine.savePoint.record;
+}
+
+}  // namespace mavelt
