@@ -1,6 +1,7 @@
 #include "graphics/effect_steps.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "graphics/blend.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int32_t kBytesPerPixel = 3;
 constexpr uint16_t kOpaque = 255;
+constexpr int32_t kByteRange = 255;
 constexpr int32_t kCombWidthNumerator = 1170;
 constexpr int32_t kCombWidthBase = 640;
 constexpr int32_t kCombHeightNumerator = 1010;
@@ -29,26 +31,66 @@ bool Usable(const Surface& s) {
   return !s.empty() && s.bitsPerPixel == 24;
 }
 
-// Every second byte from `phase`: w := M(c, a) + M(s, 255 - a). The other bytes are rewritten
-// with their own value, which lets the loop run over whole vectors.
-MAVELT_EFFECT_KERNEL void FadeAlternateRun(uint8_t* __restrict w, const uint8_t* __restrict c,
-                                           const uint8_t* __restrict s, size_t n, uint16_t a,
-                                           size_t phase) {
+// Every second byte from `phase`: w := M(c, a) + M(s, 255 - a). The bytes are taken in pairs
+// as 16-bit words, so the chosen byte of each pair sits in a 16-bit lane of its own and the
+// arithmetic runs at full vector width on half the bytes. High is the pair's second byte.
+template <bool High>
+MAVELT_EFFECT_KERNEL void FadePairs(uint8_t* __restrict w, const uint8_t* __restrict c,
+                                    const uint8_t* __restrict s, size_t pairs, uint16_t a) {
+  static_assert(std::endian::native == std::endian::little, "pairs are read little-endian");
   const uint16_t ia = static_cast<uint16_t>(kOpaque - a);
-  for (size_t i = 0; i < n; ++i) {
-    const uint8_t v = static_cast<uint8_t>(Mul255(c[i], a) + Mul255(s[i], ia));
-    w[i] = (i & 1) == phase ? v : w[i];
+  for (size_t i = 0; i < pairs; ++i) {
+    uint16_t cw, sw, ww;
+    std::memcpy(&cw, c + 2 * i, 2);
+    std::memcpy(&sw, s + 2 * i, 2);
+    std::memcpy(&ww, w + 2 * i, 2);
+    const uint16_t cv = High ? static_cast<uint16_t>(cw >> 8) : static_cast<uint16_t>(cw & 0xFF);
+    const uint16_t sv = High ? static_cast<uint16_t>(sw >> 8) : static_cast<uint16_t>(sw & 0xFF);
+    const uint16_t v = static_cast<uint16_t>(Mul255(cv, a) + Mul255(sv, ia));
+    ww = High ? static_cast<uint16_t>((ww & 0x00FF) | static_cast<uint16_t>(v << 8))
+              : static_cast<uint16_t>((ww & 0xFF00) | v);
+    std::memcpy(w + 2 * i, &ww, 2);
   }
 }
 
-// d := M(old, 255 - w) + M(new, w) with a weight per byte.
-MAVELT_EFFECT_KERNEL void WeightedRun(uint8_t* __restrict d, const uint8_t* __restrict old,
-                                      const uint8_t* __restrict neu,
-                                      const uint8_t* __restrict weight, size_t n) {
-  for (size_t i = 0; i < n; ++i) {
-    d[i] = static_cast<uint8_t>(Mul255(old[i], static_cast<uint16_t>(kOpaque - weight[i])) +
-                                Mul255(neu[i], weight[i]));
+void FadeAlternateRun(uint8_t* w, const uint8_t* c, const uint8_t* s, size_t n, uint16_t a,
+                      size_t phase) {
+  if (phase) {
+    FadePairs<true>(w, c, s, n / 2, a);
+    return;
   }
+  FadePairs<false>(w, c, s, n / 2, a);
+  if (n % 2 == 1) {
+    w[n - 1] = static_cast<uint8_t>(Mul255(c[n - 1], a) + Mul255(s[n - 1], kOpaque - a));
+  }
+}
+
+// One byte of the soft fade: M(old, 255 - w) + M(new, w) with w = clamp(p - m, 0, 255).
+inline uint16_t SoftFadeByte(uint16_t old, uint16_t neu, uint16_t m, int16_t p) {
+  const int16_t diff = static_cast<int16_t>(p - static_cast<int16_t>(m));
+  const uint16_t w = static_cast<uint16_t>(std::clamp<int16_t>(diff, 0, 255));
+  return static_cast<uint16_t>(Mul255(old, static_cast<uint16_t>(kOpaque - w)) + Mul255(neu, w));
+}
+
+// The soft fade over a run of bytes, each with its mask byte beside it. Bytes are taken in
+// pairs as 16-bit words, both halves worked in 16-bit lanes, as FadePairs does.
+MAVELT_EFFECT_KERNEL void SoftFadeRun(uint8_t* __restrict d, const uint8_t* __restrict old,
+                                      const uint8_t* __restrict neu, const uint8_t* __restrict mask,
+                                      size_t n, int16_t p) {
+  static_assert(std::endian::native == std::endian::little, "pairs are read little-endian");
+  const size_t pairs = n / 2;
+  for (size_t i = 0; i < pairs; ++i) {
+    uint16_t ow, nw, mw;
+    std::memcpy(&ow, old + 2 * i, 2);
+    std::memcpy(&nw, neu + 2 * i, 2);
+    std::memcpy(&mw, mask + 2 * i, 2);
+    const uint16_t lo = SoftFadeByte(ow & 0xFF, nw & 0xFF, mw & 0xFF, p);
+    const uint16_t hi = SoftFadeByte(ow >> 8, nw >> 8, mw >> 8, p);
+    const uint16_t out = static_cast<uint16_t>(lo | static_cast<uint16_t>(hi << 8));
+    std::memcpy(d + 2 * i, &out, 2);
+  }
+  if (n % 2 == 1)
+    d[n - 1] = static_cast<uint8_t>(SoftFadeByte(old[n - 1], neu[n - 1], mask[n - 1], p));
 }
 
 // Column x (width 1) from row top, h rows, copied at the same place.
@@ -230,28 +272,65 @@ int32_t MosaicLargestBlock(int32_t screenWidth) {
   return screenWidth >= kMosaicWideScreen ? kMosaicLargest : kMosaicLargestSmall;
 }
 
+void PrepareSoftFade(Surface& work, const EffectArea& a, SoftFadeMask& m) {
+  m = SoftFadeMask{};
+  if (!Usable(work)) return;
+  const int32_t right = std::min(a.left + a.cw, work.width);
+  const int32_t bottom = std::min(a.top + a.ch, work.height);
+  if (a.left >= right || a.top >= bottom) return;
+  m.chunksPerRow = (right - a.left + kSoftFadeChunk - 1) / kSoftFadeChunk;
+  m.low.assign(static_cast<size_t>(m.chunksPerRow) * (bottom - a.top), 255);
+  m.high.assign(m.low.size(), 0);
+  for (int32_t y = a.top; y < bottom; ++y) {
+    uint8_t* p = work.At(a.left, y);
+    const size_t row = static_cast<size_t>(y - a.top) * m.chunksPerRow;
+    for (int32_t x = 0; x < right - a.left; ++x, p += 3) {
+      // Green and red take the blue byte, so that every byte sits beside its own mask value.
+      p[1] = p[2] = p[0];
+      const size_t c = row + static_cast<size_t>(x / kSoftFadeChunk);
+      m.low[c] = std::min(m.low[c], p[0]);
+      m.high[c] = std::max(m.high[c], p[0]);
+    }
+  }
+  work.PixelsChanged();
+}
+
 void SoftMaskStep(Surface& screen, const Surface& old, const Surface& compose, const Surface& work,
-                  std::vector<uint8_t>& weights, const EffectArea& a, int32_t progress) {
+                  SoftFadeMask& m, const EffectArea& a, int32_t progress) {
   if (!Usable(work) || !Usable(compose) || !Usable(screen) || !Usable(old)) return;
   const int32_t right =
       std::min({a.left + a.cw, work.width, compose.width, screen.width, old.width});
   const int32_t bottom =
       std::min({a.top + a.ch, work.height, compose.height, screen.height, old.height});
-  if (a.left >= right || a.top >= bottom) return;
-  const size_t pixels = static_cast<size_t>(right - a.left);
-  weights.resize(pixels * kBytesPerPixel);
-  // With d = p - k clamped to 0..255 as the weight, d <= 0 gives the old pixel (which the
-  // screen still holds there), d >= 255 the new one and the rest the blend: the rule of the
-  // fade without a branch per pixel, and finished pixels simply stay new.
+  if (a.left >= right || a.top >= bottom || m.chunksPerRow == 0) return;
+  const int16_t p = static_cast<int16_t>(std::clamp(progress, -kByteRange, 2 * kSoftFadeProgress));
+  // A chunk whose mask values all lie at or above p has not begun (the screen still holds the
+  // old picture there); one whose values all lie at or below the previous step's p - 255 took
+  // the new picture then. Neither needs this step.
+  const int32_t doneBelow = m.previous - 255;
   for (int32_t y = a.top; y < bottom; ++y) {
-    const uint8_t* mask = work.At(a.left, y);
-    for (size_t i = 0; i < pixels; ++i) {
-      const uint8_t wgt = static_cast<uint8_t>(std::clamp<int32_t>(progress - mask[3 * i], 0, 255));
-      weights[3 * i] = weights[3 * i + 1] = weights[3 * i + 2] = wgt;
+    const size_t row = static_cast<size_t>(y - a.top) * m.chunksPerRow;
+    // Neighbouring chunks that need the step are blended as one run.
+    for (int32_t c = 0; c < m.chunksPerRow;) {
+      auto active = [&](int32_t i) {
+        const size_t k = row + static_cast<size_t>(i);
+        return m.low[k] < p && m.high[k] > doneBelow;
+      };
+      if (!active(c)) {
+        ++c;
+        continue;
+      }
+      int32_t end = c + 1;
+      while (end < m.chunksPerRow && active(end)) ++end;
+      const int32_t x = a.left + c * kSoftFadeChunk;
+      const int32_t x1 = std::min(a.left + end * kSoftFadeChunk, right);
+      SoftFadeRun(screen.At(x, y), old.At(x, y), compose.At(x, y), work.At(x, y),
+                  static_cast<size_t>(x1 - x) * 3, p);
+      c = end;
     }
-    WeightedRun(screen.At(a.left, y), old.At(a.left, y), compose.At(a.left, y), weights.data(),
-                pixels * kBytesPerPixel);
   }
+  m.previous = p;
+  screen.PixelsChanged();
 }
 
 }  // namespace mavelt

@@ -82,11 +82,22 @@ void MaskWipeStep(Surface& screen, Surface& work, const Surface& compose, const 
 void MosaicStep(Surface& destination, const Surface& source, int32_t block);
 int32_t MosaicLargestBlock(int32_t screenWidth);
 
-// Soft mask fade at progress p over the area, with k the mask (work blue byte) and
+// Soft mask fade. PrepareSoftFade, once the mask is tiled into work, gives each pixel's green
+// and red its blue byte (the mask value) and notes the lowest and highest mask value of every
+// run of kSoftFadeChunk pixels. SoftMaskStep at progress p, over the area, with k the mask and
 // d = p - k: d >= 255 takes the new pixel; 0 < d < 255 blends M(old, 255 - d) + M(new, d) per
 // channel; otherwise the pixel stays. The screen must still hold the old picture wherever d
-// has not passed 0 (as it does during the fade). weights is scratch space.
+// has not passed 0 (as it does during the fade); runs that are all unstarted, or were all
+// finished by the previous step, are skipped.
+constexpr int32_t kSoftFadeChunk = 32;
+struct SoftFadeMask {
+  int32_t chunksPerRow = 0;
+  std::vector<uint8_t> low;
+  std::vector<uint8_t> high;
+  int32_t previous = -kSoftFadeProgress;  // progress of the previous step
+};
+void PrepareSoftFade(Surface& work, const EffectArea& a, SoftFadeMask& mask);
 void SoftMaskStep(Surface& screen, const Surface& old, const Surface& compose, const Surface& work,
-                  std::vector<uint8_t>& weights, const EffectArea& a, int32_t progress);
+                  SoftFadeMask& mask, const EffectArea& a, int32_t progress);
 
 }  // namespace mavelt

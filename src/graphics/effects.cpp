@@ -123,6 +123,24 @@ struct EffectRun {
   void CopyComposeToWindow(int32_t x, int32_t y, int32_t w, int32_t h) {
     CopySameArea(g.windowSurface, g.composeSurface, x, y, w, h);
   }
+  // A fade's step on the window: the rectangle of the surface it draws on. A whole-screen
+  // fade hands that surface to the display as it is, saving a copy a step; the window's own
+  // picture catches up when the fade stops (ShownDirectly).
+  bool shownDirectly = false;
+  void ShowStep(const Surface& from) {
+    if (a.wholeScreen && engine.platform.display && from.width == W && from.height == H) {
+      engine.platform.display->Present(from.pixels.data(), from.width, from.height, from.stride);
+      shownDirectly = true;
+      return;
+    }
+    CopyToWindow(from);
+    PresentWindow(engine);
+  }
+  // The fade ends: the window's picture is the last step shown.
+  bool FadeEnd(const Surface& from, bool finished) {
+    if (shownDirectly) CopySameArea(g.windowSurface, from, 0, 0, W, H);
+    return finished;
+  }
   void CopyToWindow(const Surface& from) {
     CopySameArea(g.windowSurface, from, a.left, a.top, a.cw, a.ch);
   }
@@ -226,11 +244,10 @@ struct EffectRun {
       CrossFadeStep(g.workSurface, g.composeSurface, g.screenSurface, a,
                     static_cast<uint8_t>(level), phase);
       phase ^= 1;
-      CopyToWindow(g.workSurface);
-      PresentWindow(engine);
-      if (level >= kFadeLevels) return true;
+      ShowStep(g.workSurface);
+      if (level >= kFadeLevels) return FadeEnd(g.workSurface, true);
       level = AdvanceProgress(engine, begin, duration, level, kFadeLevels);
-      if (level > kFadeLevels) return false;
+      if (level > kFadeLevels) return FadeEnd(g.workSurface, false);
     }
   }
 
@@ -247,12 +264,11 @@ struct EffectRun {
     int32_t threshold = 1;
     while (threshold < kFadeLevels) {
       MaskWipeStep(g.screenSurface, g.workSurface, g.composeSurface, a, threshold);
-      CopyToWindow(g.screenSurface);
-      PresentWindow(engine);
+      ShowStep(g.screenSurface);
       threshold = AdvanceProgress(engine, begin, duration, threshold, kFadeLevels);
-      if (threshold > kFadeLevels) return false;
+      if (threshold > kFadeLevels) return FadeEnd(g.screenSurface, false);
     }
-    return true;
+    return FadeEnd(g.screenSurface, true);
   }
 
   bool SoftMaskFade(const std::string& mask) {
@@ -260,17 +276,17 @@ struct EffectRun {
     Surface old;
     old.Create(W, H, 24);
     old.BltInto(0, 0, W, H, g.screenSurface, 0, 0);
-    std::vector<uint8_t> scratch;
+    SoftFadeMask prepared;
+    PrepareSoftFade(g.workSurface, a, prepared);
     const uint32_t begin = engine.platform.clock->NowMs();
     int32_t progress = 1;
     while (progress < kSoftFadeProgress) {
-      SoftMaskStep(g.screenSurface, old, g.composeSurface, g.workSurface, scratch, a, progress);
-      CopyToWindow(g.screenSurface);
-      PresentWindow(engine);
+      SoftMaskStep(g.screenSurface, old, g.composeSurface, g.workSurface, prepared, a, progress);
+      ShowStep(g.screenSurface);
       progress = AdvanceProgress(engine, begin, duration, progress, kSoftFadeProgress);
-      if (progress > kSoftFadeProgress) return false;
+      if (progress > kSoftFadeProgress) return FadeEnd(g.screenSurface, false);
     }
-    return true;
+    return FadeEnd(g.screenSurface, true);
   }
 
   int64_t MosaicBudget() const {

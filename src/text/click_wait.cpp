@@ -2,6 +2,8 @@
 
 #include "core/engine.h"
 #include "storage/persistent_data.h"
+#include "text/backlog.h"
+#include "text/text_window.h"
 #include "ui/window.h"
 
 namespace mavelt {
@@ -9,6 +11,8 @@ namespace mavelt {
 namespace {
 
 constexpr int32_t kSaveAfterMs = 1000;
+// rightClickMode of `rgosub`: the right click calls a subroutine.
+constexpr int32_t kRightClickSubroutine = 2;
 
 int32_t Elapsed(Engine& engine, uint32_t start) {
   return static_cast<int32_t>(engine.platform.clock->NowMs() - start);
@@ -22,35 +26,86 @@ int32_t AutoAdvanceTime(Engine& engine) {
   return engine.text.lastTextCells * -t;
 }
 
+// The wheel's turn in a WM_MOUSEWHEEL message: positive away from the player.
+int32_t WheelDelta(const Message& m) {
+  return static_cast<int16_t>(m.wParam >> 16);
+}
+
+// A right click by Escape is acted on once the key is up again.
+void WaitForEscapeRelease(Engine& engine) {
+  if (!KeyState(engine, vk::kEscape)) return;
+  Wait(engine, {.done = [&](const Message*) { return KeyState(engine, vk::kEscape) == 0; }});
+}
+
+// Click sounds play on the sound-effect channel of the system sounds.
+void PlayClickVoice(Engine& engine, const std::string& name) {
+  (void)engine;
+  (void)name;
+}
+
 }  // namespace
 
 WaitResult ClickWait(Engine& engine) {
   Window& w = engine.window;
+  TextWindow& tw = engine.textWindow;
+  const ClickWaitState& cws = engine.text.waits;
+  engine.interp.waitInterrupted = 0;
   PumpNoSleep(engine);
   DropPendingClicks(engine);
   w.leftClicked = w.rightClicked = 0;
-  if (!w.autoClickOn && (SkipKeyHeld(engine) || w.skipMode)) return WaitResult::Completed;
+  // 0 for click and clickpos, 1 for a click wait of text, 2 for a page wait.
+  const int32_t cursor = tw.cursorShown;
+  if (!w.autoClickOn && (SkipKeyHeld(engine) || w.skipMode)) {
+    tw.cursorShown = 0;
+    return WaitResult::Completed;
+  }
+  if (cursor)
+    ShowClickCursor(engine, cursor - 1, engine.text.writer.waitPenX, engine.text.writer.waitPenY);
   const uint32_t start = engine.platform.clock->NowMs();
   bool saved = false;
-  auto done = [&](const Message*) {
+  bool abandon = false;
+  int32_t cursorDue = -1;
+  auto done = [&](const Message* handled) {
     const int32_t elapsed = Elapsed(engine, start);
     if (!saved && elapsed > kSaveAfterMs) {
       saved = true;
       SavePersistentData(engine);
     }
     if (w.autoMode && elapsed >= AutoAdvanceTime(engine)) return true;
-    if (w.autoClickOn) return elapsed >= engine.text.autoClickTime;
-    if (w.leftClicked) {
-      w.leftClicked = 0;
-      return true;
+    if (w.autoClickOn) {
+      if (elapsed >= engine.text.autoClickTime) return true;
+    } else {
+      if (w.leftClicked) {
+        w.leftClicked = 0;
+        return true;
+      }
+      if (SkipKeyHeld(engine) || w.skipMode) return true;
+      // Text waits only: the right click (or Escape) runs the right-click action, the wheel
+      // turned away from the player opens the backlog.
+      if (cursor) {
+        if (w.rightClicked || KeyState(engine, vk::kEscape)) {
+          WaitForEscapeRelease(engine);
+          w.rightClicked = 0;
+          if (engine.interp.rightClickMode == kRightClickSubroutine) HideClickCursor(engine);
+          if (cws.rightClickAction) cws.rightClickAction(engine);
+          if (engine.interp.rightClickMode == kRightClickSubroutine ||
+              engine.interp.rmenuResetPending || w.gameLoaded) {
+            abandon = true;
+            return true;
+          }
+        }
+        if (handled && handled->msg == Msg::MouseWheel && WheelDelta(*handled) > 0)
+          ShowBacklog(engine);
+      }
     }
-    return SkipKeyHeld(engine) || w.skipMode != 0;
+    if (cursor) cursorDue = TickClickCursor(engine);
+    return false;
   };
   // The moments the wait must look at the clock: the save after a second, the auto-mode and
-  // automatic-click times.
+  // automatic-click times, the cursor's next frame.
   auto wakeIn = [&] {
     const int32_t elapsed = Elapsed(engine, start);
-    int32_t timeout = -1;
+    int32_t timeout = cursorDue;
     auto until = [&](int32_t at) {
       const int32_t left = at > elapsed ? at - elapsed : 0;
       if (timeout < 0 || left < timeout) timeout = left;
@@ -60,7 +115,15 @@ WaitResult ClickWait(Engine& engine) {
     if (w.autoClickOn) until(engine.text.autoClickTime);
     return timeout;
   };
-  return Wait(engine, {.done = done, .wakeIn = wakeIn});
+  WaitResult result = Wait(engine, {.done = done, .wakeIn = wakeIn});
+  if (abandon) result = WaitResult::Abandoned;
+  if (result == WaitResult::Completed && !w.skipMode) {
+    const std::string& voice = cursor == 2 ? cws.pageVoice : cws.clickVoice;
+    if (!voice.empty()) PlayClickVoice(engine, voice);
+  }
+  if (cursor) HideClickCursor(engine);
+  tw.cursorShown = 0;
+  return result;
 }
 
 WaitResult TimedWait(Engine& engine, int ms, bool clickable) {

@@ -11,15 +11,6 @@ namespace mavelt {
 
 namespace {
 
-void CmdClick(Engine& engine) {
-  ClickWait(engine);
-}
-void CmdKidokuskip(Engine& engine) {
-  CreateReadFlags(engine);
-}
-void CmdKidokumode(Engine& engine) {
-  engine.window.readSkip = ReadNumber(engine) != 0;
-}
 void CmdWait(Engine& engine) {
   TimedWait(engine, ReadNumber(engine), false);
 }
@@ -28,9 +19,53 @@ void CmdDelay(Engine& engine) {
 }
 
 constexpr CommandEntry kTextCommands[] = {
-    {"click", CmdClick},         {"kidokuskip", CmdKidokuskip}, {"kidokumode", CmdKidokumode},
-    {"wait", CmdWait},           {"delay", CmdDelay},           {"linepage", CmdLinepage},
-    {"linepage2", CmdLinepage2}, {"pagetag", CmdPagetag},       {"pretextgosub", CmdPretextgosub},
+    // The display-text writer.
+    {"puttext", CmdPuttext},
+    {"br", CmdBr},
+    {"textmode", CmdTextmode},
+    {"clickstr", CmdClickstr},
+    {"textgosub", CmdTextgosub},
+    {"texec", CmdTexec},
+    {"texec2", CmdTexec2},
+    {"textspeed", CmdTextspeed},
+    {"defaultspeed", CmdDefaultspeed},
+    {"textspeeddefault", CmdTextspeeddefault},
+    {"settextspeed", CmdSettextspeed},
+    {"indent", CmdIndent},
+    {"kinsoku", CmdKinsoku},
+    {"setkinsoku", CmdSetkinsoku},
+    {"addkinsoku", CmdAddkinsoku},
+    {"textbtnstart", CmdTextbtnstart},
+    // Click waits, modes and traps.
+    {"click", CmdClick},
+    {"clickpos", CmdClickpos},
+    {"clickclear", CmdClickclear},
+    {"lrclick", CmdLrclick},
+    {"autoclick", CmdAutoclick},
+    {"automode", CmdAutomode},
+    {"automode_time", CmdAutomodeTime},
+    {"automode_time2", CmdAutomodeTime2},
+    {"skipoff", CmdSkipoff},
+    {"isskip", CmdIsskip},
+    {"kidokuskip", CmdKidokuskip},
+    {"kidokumode", CmdKidokumode},
+    {"clickvoice", CmdClickvoice},
+    {"ispage", CmdIspage},
+    {"btnnowindowerase", CmdBtnnowindowerase},
+    {"trap", CmdTrap},
+    {"lr_trap", CmdLrTrap},
+    {"r_trap", CmdRTrap},
+    {"lr_trap2", CmdLrTrap2},
+    {"trap2", CmdTrap2},
+    {"timertrap", CmdTimertrap},
+    {"lr_trap_value", CmdLrTrapValue},
+    // Other text commands.
+    {"wait", CmdWait},
+    {"delay", CmdDelay},
+    {"linepage", CmdLinepage},
+    {"linepage2", CmdLinepage2},
+    {"pagetag", CmdPagetag},
+    {"pretextgosub", CmdPretextgosub},
     {"gettag", CmdGettag},
 };
 

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "text/click_wait_state.h"
+#include "text/writer_state.h"
+
 namespace mavelt {
 
 struct Engine;
@@ -26,6 +29,8 @@ struct TextState {
   int32_t autoClickTime = 0;
   // Two-byte cells of the last display-text statement.
   int32_t lastTextCells = 0;
+  WriterState writer;
+  ClickWaitState waits;
   // Kept for the headless dump only; never saved.
   TextDumpLog dump;
 };

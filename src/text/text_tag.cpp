@@ -46,6 +46,7 @@ void CmdLinepage(Engine& engine) {
 void CmdLinepage2(Engine& engine) {
   engine.interp.modes.linepage2 = 1;
   engine.interp.modes.linepage2Lines = ReadNumber(engine);
+  engine.text.writer.clickPageLines = engine.interp.modes.linepage2Lines;
 }
 
 void CmdPagetag(Engine& engine) {

@@ -49,13 +49,21 @@ inline SurfacePool& Pool() {
 }
 
 // Runs a game made of the given files (name, bytes) to its end, an error box, the statement
-// budget or the time limit.
+// budget or the time limit, with `clicks` left clicks arriving every `clickEveryMs` from the
+// start.
 inline void RunGame(std::initializer_list<std::pair<std::string_view, std::string_view>> game,
-                    uint64_t statementBudget, uint32_t timeLimitMs) {
+                    uint64_t statementBudget, uint32_t timeLimitMs, int clicks = 0,
+                    uint32_t clickEveryMs = 0) {
   MemoryFiles files;
   for (const auto& [name, bytes] : game) files.Put(name, std::string(bytes));
   HeadlessOptions options;
   options.untilMs = timeLimitMs;
+  for (int i = 1; i <= clicks; ++i) {
+    InputEvent click;
+    click.timeMs = static_cast<uint32_t>(i) * clickEveryMs;
+    click.x = click.y = 1;
+    options.events.push_back(click);
+  }
   HeadlessPlatform host(files, options);
   Engine engine(host.platform());
   engine.interp.statementBudget = statementBudget;

@@ -105,6 +105,30 @@ TEST(EffectSteps, CrossFadeBlendsEveryOtherByteAlternately) {
   EXPECT_EQ(PixelAt(w2, 1, 0), kOld);
 }
 
+TEST(EffectSteps, CrossFadeRowsOfEveryLengthMatchTheTable) {
+  // Rows of 1 to 4 pixels (odd and even byte counts), both phases, against byte-by-byte M.
+  Surface screen, compose;
+  screen.Create(5, 1, 24);
+  compose.Create(5, 1, 24);
+  for (size_t i = 0; i < 15; ++i) {
+    screen.pixels[i] = static_cast<uint8_t>(17 * i + 3);
+    compose.pixels[i] = static_cast<uint8_t>(251 - 13 * i);
+  }
+  for (int32_t width = 1; width <= 4; ++width) {
+    for (int phase = 0; phase < 2; ++phase) {
+      Surface work = Solid(5, 1, {1, 1, 1});
+      CrossFadeStep(work, compose, screen, MakeEffectArea(Rect{1, 0, width, 0}, 6, 1), 77, phase);
+      for (size_t b = 0; b < 15; ++b) {
+        const bool inside = b >= 3 && b < 3 + 3 * static_cast<size_t>(width);
+        const bool chosen = inside && (b - 3) % 2 == static_cast<size_t>(phase);
+        const uint8_t want =
+            chosen ? mulTable[compose.pixels[b]][77] + mulTable[screen.pixels[b]][255 - 77] : 1;
+        EXPECT_EQ(work.pixels[b], want) << "width " << width << " phase " << phase << " byte " << b;
+      }
+    }
+  }
+}
+
 // A mask whose pixel x has the grey value 50x: black at the left.
 Surface GradientMask(int32_t w) {
   Surface m;
@@ -140,8 +164,10 @@ TEST(EffectSteps, SoftMaskFadeBlendsByProgressPastTheMask) {
   TileMask(work, mask, 6, 1);
   const Surface old = Solid(6, 1, kOld), compose = Solid(6, 1, kNew);
   Surface screen = old;
-  std::vector<uint8_t> scratch;
-  SoftMaskStep(screen, old, compose, work, scratch, MakeEffectArea(Rect{0, 0, 5, 0}, 6, 1), 300);
+  const EffectArea area = MakeEffectArea(Rect{0, 0, 5, 0}, 6, 1);
+  SoftFadeMask prepared;
+  PrepareSoftFade(work, area, prepared);
+  SoftMaskStep(screen, old, compose, work, prepared, area, 300);
   auto blend = [](Bgr o, Bgr n, int d) {
     Bgr out;
     for (int i = 0; i < 3; ++i) out[i] = mulTable[o[i]][255 - d] + mulTable[n[i]][d];
@@ -160,7 +186,9 @@ TEST(EffectSteps, SoftMaskFadeBlendsByProgressPastTheMask) {
   }
   // Progress at or below the mask leaves the pixel.
   Surface s2 = old;
-  SoftMaskStep(s2, old, compose, work, scratch, MakeEffectArea(Rect{0, 0, 5, 0}, 6, 1), 100);
+  SoftFadeMask fresh;
+  PrepareSoftFade(work, area, fresh);
+  SoftMaskStep(s2, old, compose, work, fresh, area, 100);
   EXPECT_EQ(PixelAt(s2, 2, 0), kOld) << "d = 0";
   EXPECT_EQ(PixelAt(s2, 5, 0), kOld) << "d < 0";
 }
@@ -311,8 +339,9 @@ std::string Png(const std::string& path, Surface& out) {
 TEST(EffectGames, ACrossFadeTakesItsDurationAndShowsItsProgress) {
   TestGame game;
   // The clock's value before any `resettimer` is when the fade starts.
-  game.Script("", "bg #000000,1\ngettimer %4\nresettimer\nbg #c8c8c8,10,1000\ngettimer %1\n"
-                  "click\nend\n");
+  game.Script("",
+              "bg #000000,1\ngettimer %4\nresettimer\nbg #c8c8c8,10,1000\ngettimer %1\n"
+              "click\nend\n");
   ASSERT_EQ(game.Run(), 0);
   const uint32_t start = static_cast<uint32_t>(game.Num(4));
   HeadlessOptions o;

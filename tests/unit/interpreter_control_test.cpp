@@ -214,7 +214,8 @@ TEST(InterpreterControl, Errors) {
       // Text tags and the line call of pretextgosub that never return fill the stack.
       {"pretextgosub *t\n", "[a]\nend\n*t\n[b]\n", "スタックエラー",
        "pretextgosub処理のせいでスタックが溢れました。"},
-      {"pretextgosub *t\n", "あ\nend\n*t\nあ\ngoto *t\n", "スタックエラー",
+      // (The lines draw no cell, so that the page never fills.)
+      {"pretextgosub *t\n", "!w0\nend\n*t\n!w0\ngoto *t\n", "スタックエラー",
        "pretextgosub処理のせいでスタックが溢れました。"},
   };
   for (const ErrorCase& c : cases) ExpectErrorBox(c);

@@ -60,5 +60,159 @@ TEST(TimedWait, WaitIgnoresClicksDelayDoesNot) {
   EXPECT_GE(h.engine().platform.clock->NowMs(), kGameStartMs + 1000);
 }
 
+TEST(SkipMode, PassesReadTextAndStopsAtUnreadText) {
+  // The first pass reads あ and い; on the second, skip mode passes both and stops at う.
+  const std::string script =
+      "textspeed 0\n*again\nあ@\nい@\nif %0==1 goto *new\nmov %0,1\ngoto *again\n*new\n"
+      "う@\nend\n";
+  TestGame g;
+  g.Script("kidokuskip\n", script);
+  EXPECT_EQ(g.Run("1000 click 1 1\n2000 click 1 1\n2100 menu 40006\n"), 0);
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::Idle);
+  EXPECT_EQ(g.engine().window.skipMode, 0);
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"あ@", "い@", "あ@", "い@", "う@"}));
+
+  // With read-skip off, skip mode passes unread text too.
+  TestGame all;
+  all.Script("kidokuskip\nkidokumode 0\n", script);
+  EXPECT_EQ(all.Run("1000 click 1 1\n2000 click 1 1\n2100 menu 40006\n"), 0);
+  EXPECT_EQ(all.outcome().exit, RunOutcome::Exit::End);
+}
+
+TEST(SkipMode, SkipKeyPassesWaitsUnlessAutoclick) {
+  TestGame g;
+  g.Script("", "textspeed 0\nあ@い\\\nclick\nend\n");
+  EXPECT_EQ(g.Run("0 keydown Left Ctrl\n3000 keyup Left Ctrl\n"), 0);
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+  EXPECT_EQ(g.engine().platform.clock->NowMs(), kGameStartMs);
+
+  // With autoclick, the wait ends only at its time: neither Ctrl nor a click ends it.
+  TestGame a;
+  a.Script("", "autoclick 400\nclick\nend\n");
+  EXPECT_EQ(a.Run("0 keydown Left Ctrl\n600 click 1 1\n"), 0);
+  EXPECT_EQ(a.engine().platform.clock->NowMs(), kGameStartMs + 400);
+}
+
+TEST(AutoMode, AdvancesAfterItsTime) {
+  struct Case {
+    const char* name;
+    int32_t time;
+    std::string text;
+    uint32_t waits;
+  } cases[] = {
+      {"milliseconds from the start of the wait", 700, "あいう@", 700},
+      {"per character of the statement", -100, "あいうえお@", 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame g;
+    g.Script("", "automode_time " + std::to_string(c.time) + "\nwait 100\ntextspeed 0\n" + c.text +
+                     "\nend\n");
+    EXPECT_EQ(g.Run("0 menu 40019\n"), 0);
+    EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+    EXPECT_EQ(g.engine().platform.clock->NowMs(), kGameStartMs + 100 + c.waits);
+  }
+}
+
+TEST(Traps, JumpOnAClickBetweenStatements) {
+  struct Case {
+    const char* name;
+    std::string arm;
+    std::string input;
+    int32_t landed;  // %0 at the end: 7 when the trap jumped
+  } cases[] = {
+      {"trap on a left click", "trap *t", "1000 click 1 1\n", 7},
+      {"trap ignores a right click", "trap *t", "1000 rclick 1 1\n", 0},
+      {"r_trap on a right click", "r_trap *t", "1000 rclick 1 1\n", 7},
+      {"r_trap ignores a left click", "r_trap *t", "1000 click 1 1\n", 0},
+      {"lr_trap on a right click", "lr_trap *t", "1000 rclick 1 1\n", 7},
+      {"trap off", "trap *t\ntrap off", "1000 click 1 1\n", 0},
+      {"timertrap at its time", "timertrap *t,800", "", 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame g;
+    g.Script("", c.arm + "\ndelay 3000\nwait 10\nend\n*t\nmov %0,7\nend\n");
+    EXPECT_EQ(g.Run(c.input), 0);
+    EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+    EXPECT_EQ(g.Num(0), c.landed);
+  }
+}
+
+TEST(Traps, StoppedTrapJumpsAtResume) {
+  TestGame g;
+  g.Script("",
+           "trap *t\ntrap stop\nwait 2000\nmov %1,1\ntrap resume\nmov %1,2\nend\n"
+           "*t\nmov %0,7\nend\n");
+  EXPECT_EQ(g.Run("1000 click 1 1\n"), 0);
+  EXPECT_EQ(g.Num(0), 7);
+  EXPECT_EQ(g.Num(1), 1);
+}
+
+TEST(ClickCommands, ReportWhereAndWhichButton) {
+  TestGame g;
+  g.Script("",
+           "clickpos %1,%2\nlrclick\ngetret %3\nlrclick\ngetret %4\nclickclear\n"
+           "mov %5,%1\nclickpos %5,%6\nend\n");
+  EXPECT_EQ(g.Run("1000 click 30 40\n2000 rclick 5 5\n3000 click 5 5\n4000 click 9 8\n"), 0);
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+  EXPECT_EQ(g.Num(1), 30);
+  EXPECT_EQ(g.Num(2), 40);
+  EXPECT_EQ(g.Num(3), 0);
+  EXPECT_EQ(g.Num(4), 1);
+  EXPECT_EQ(g.Num(5), 9);
+  EXPECT_EQ(g.Num(6), 8);
+}
+
+TEST(ClickCommands, IsskipTellsTheMode) {
+  TestGame g;
+  g.Script("", "wait 100\nisskip %1\nwait 1000\nisskip %2\nskipoff\nisskip %3\nend\n");
+  EXPECT_EQ(g.Run("0 menu 40006\n1000 menu 40019\n"), 0);
+  EXPECT_EQ(g.Num(1), 1);
+  EXPECT_EQ(g.Num(2), 2);
+  EXPECT_EQ(g.Num(3), 0);
+}
+
+struct WaitFailure {
+  const char* name;
+  std::string start;
+  const char* title;
+  const char* message;
+};
+
+void PrintTo(const WaitFailure& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class WaitFailures : public ::testing::TestWithParam<WaitFailure> {};
+
+TEST_P(WaitFailures, EndInTheirBox) {
+  const WaitFailure& c = GetParam();
+  TestGame g;
+  g.Script("", c.start + "\nend\n");
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.errorTitle(), c.title);
+  EXPECT_EQ(g.errorMessage(), c.message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WaitFailures,
+    ::testing::Values(
+        WaitFailure{"ClickposFirst", "clickpos $1,%2", "構文エラー",
+                    "clickposの第一引数は数字変数です。"},
+        WaitFailure{"ClickposSecond", "clickpos %1,$2", "構文エラー",
+                    "clickposの第ニ引数は数字変数です。"},
+        WaitFailure{"Isskip", "isskip $1", "構文エラー", "isskipの引数は数字変数です。"},
+        WaitFailure{"Ispage", "ispage 1", "構文エラー", "ispageの引数は数字変数です。"},
+        WaitFailure{"TrapWord", "trap later", "エラー",
+                    "trap命令のパラメータは、offもしくは*ラベル名もしくはstopもしくはresumeです。"},
+        WaitFailure{
+            "TimertrapWord", "timertrap 5", "エラー",
+            "timertrap命令の第一パラメータは、offもしくは*ラベル名もしくはstopもしくはresumeで"
+            "す。"},
+        WaitFailure{"TrapValue", "lr_trap_value $1", "エラー",
+                    "lr_trap_valueの引数は数字変数かoffです。"}),
+    [](const auto& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace mavelt::test
