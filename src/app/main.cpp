@@ -24,7 +24,7 @@ void Usage() {
   std::fputs(
       "usage: mavelt [GAME_DIR]\n"
       "       mavelt --headless [--input FILE] [--until-ms N] [--dump FILE]\n"
-      "              [--snapshot MS:PNG]... [--save-dir DIR] GAME_DIR\n",
+      "              [--snapshot MS:PNG]... [--save-dir DIR] [--audio-out WAV] GAME_DIR\n",
       stderr);
 }
 
@@ -66,7 +66,7 @@ bool ReadText(const std::string& path, std::string& out) {
 
 int main(int argc, char** argv) {
   bool headless = false;
-  std::string gameDir, inputPath, dumpPath, saveDir;
+  std::string gameDir, inputPath, dumpPath, saveDir, audioOutPath;
   // The first option given that only a headless run understands.
   std::string headlessOption;
   mavelt::HeadlessOptions options;
@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
       return true;
     };
     std::string v;
-    if (headlessOption.empty() &&
-        (a == "--input" || a == "--dump" || a == "--until-ms" || a == "--snapshot")) {
+    if (headlessOption.empty() && (a == "--input" || a == "--dump" || a == "--until-ms" ||
+                                   a == "--snapshot" || a == "--audio-out")) {
       headlessOption = a;
     }
     if (a == "--headless") {
@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
       if (!value(dumpPath)) return kExitUsage;
     } else if (a == "--save-dir") {
       if (!value(saveDir)) return kExitUsage;
+    } else if (a == "--audio-out") {
+      if (!value(audioOutPath)) return kExitUsage;
+      options.recordAudio = true;
     } else if (a == "--until-ms") {
       if (!value(v)) return kExitUsage;
       uint32_t ms = 0;
@@ -178,6 +181,10 @@ int main(int argc, char** argv) {
     auto engine = std::make_unique<mavelt::Engine>(host.platform());
     int code = mavelt::RunProgram(*engine);
     host.FinishSnapshots();
+    if (!audioOutPath.empty() && !host.audio().WriteWav(audioOutPath)) {
+      std::fprintf(stderr, "mavelt: cannot write %s\n", audioOutPath.c_str());
+      return kExitUsage;
+    }
     if (!dumpPath.empty()) {
       std::ofstream out(dumpPath, std::ios::binary);
       out << mavelt::DumpStateJson(*engine);

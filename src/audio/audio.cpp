@@ -1,23 +1,145 @@
 #include "audio/audio.h"
 
+#include "audio/channels.h"
+#include "audio/decoders/midi.h"
+#include "audio/players.h"
 #include "core/engine.h"
-#include "core/error_box.h"
 #include "core/executor.h"
-#include "core/messages.h"
 
 namespace mavelt {
 
-void StopAllSound(Engine& engine) {}
-void AudioHousekeeping(Engine& engine) {}
-// Voice shortcuts need the sound players; until they exist the word is reported, not dropped.
-void PlayVoiceShortcut(Engine& engine, const std::string& file, VoiceShortcut kind) {
-  ReportFatalError(engine, text_sjis::kTitleCommand,
-                   FormatText(text_sjis::kFmtNotAvailableYet,
-                              {std::string_view(engine.word, engine.wordLength)}));
+namespace {
+
+// The housekeeping releases finished channels up to this one (198 and 199 are `loopbgm`'s).
+constexpr int kLastHousekeptChannel = 196;
+
+}  // namespace
+
+Audio::Audio() : shared(std::make_unique<SoundShared>()) {}
+
+Audio::~Audio() {
+  // The platform outlives the engine: its sound step must stop using this state first.
+  shared->stop = true;
+  if (threadStarted && shared->out) shared->out->StopSoundStep();
+}
+
+void AudioProgramStart(Engine& engine) {
+  Audio& a = engine.audio;
+  if (a.deviceOpened) return;
+  a.deviceOpened = true;
+  SoundShared& s = *a.shared;
+  s.out = engine.platform.audio;
+  for (auto& c : s.channels) c.attenuation = 0;
+}
+
+void AudioSettingsLoaded(Engine& engine) {
+  SoundShared& s = *engine.audio.shared;
+  s.musicAttenuation = engine.persisted.musicAttenuation;
+  s.musicBaseAttenuation = engine.persisted.musicAttenuation;
+  s.bgmdownmode = engine.persisted.bgmdownmode != 0;
+}
+
+void StopAllSound(Engine& engine, bool includingEffects) {
+  Audio& a = engine.audio;
+  AudioProgramStart(engine);
+  StopLoopMusic(engine);
+  bool waveLooped = a.waveLooping;
+  a.musicLooping = a.midiLooping = a.cdLooping = false;
+  a.waveLooping = false;
+  StopCd(engine);
+  StopMidi(engine);
+  SoundShared& s = *a.shared;
+  if (includingEffects) {
+    if (waveLooped) StopWave(engine);
+    for (int ch = 0; ch < kSoundChannelCount; ++ch) {
+      if (s.channels[ch].looping && s.channels[ch].playing) StopChannel(engine, ch);
+    }
+  } else if (waveLooped && s.DevicePresent() && s.out->Sounding(kWaveVoice)) {
+    // The wave no longer loops: it ends at its end.
+    s.out->Play(kWaveVoice, false);
+  }
+  StopMusic(engine);
+}
+
+void AudioHousekeeping(Engine& engine) {
+  AudioProgramStart(engine);
+  SoundShared& s = *engine.audio.shared;
+  s.quitting = engine.window.quitting != 0;
+  for (int ch = 0; ch <= kLastHousekeptChannel; ++ch) {
+    if (s.channels[ch].playing && !s.channels[ch].looping) SoundChannelIsPlaying(engine, ch);
+  }
 }
 
 void AudioGameReset(Engine& engine) {
+  Audio& a = engine.audio;
+  AudioProgramStart(engine);
+  LoadMusicPlugin(engine);
+  if (!a.threadStarted && a.shared->out) {
+    a.threadStarted = true;
+    SoundShared* s = a.shared.get();
+    a.shared->out->StartSoundStep([s] { return SoundThreadStep(*s); });
+  }
   StopAllSound(engine);
+}
+
+void PlaySystemSound(Engine& engine, const std::string& name, bool looping) {
+  AudioProgramStart(engine);
+  if (SoundDevicePresent(engine)) {
+    PlayChannelFile(engine, kSystemSoundChannel, name, looping);
+  } else {
+    PlayWave(engine, name, looping);
+  }
+}
+
+bool IsVoicePlaying(Engine& engine) {
+  MusicPlugin& p = engine.audio.plugin;
+  if (p.owns[kVoiceChannel]) return p.isPlaying && p.isPlaying(kVoiceChannel) != 0;
+  return SoundChannelIsPlaying(engine, kVoiceChannel);
+}
+
+void AudioWindowDestroyed(Engine& engine) {
+  Audio& a = engine.audio;
+  SoundShared& s = *a.shared;
+  s.stop = true;
+  if (a.threadStarted && s.out) s.out->StopSoundStep();
+  a.threadStarted = false;
+  for (int ch = 0; ch < kSoundChannelCount; ++ch) {
+    if (a.plugin.owns[ch]) {
+      StopChannel(engine, ch);
+    } else {
+      SoundChannelRelease(engine, ch);
+    }
+  }
+  FinalizeMusicPlugin(engine);
+}
+
+bool IsWavePlaying(Engine& engine) {
+  SoundShared& s = *engine.audio.shared;
+  return s.DevicePresent() && s.out->Sounding(kWaveVoice);
+}
+
+void StopWaveOnClick(Engine& engine) {
+  if (!engine.window.waveStopsOnClick) return;
+  engine.window.waveStopsOnClick = 0;
+  StopWave(engine);
+}
+
+void PlayVoiceShortcut(Engine& engine, const std::string& file, VoiceShortcut kind) {
+  AudioProgramStart(engine);
+  switch (kind) {
+    case VoiceShortcut::Voice:
+      PlayWave(engine, file, false);
+      engine.window.waveStopsOnClick = 1;
+      return;
+    case VoiceShortcut::SecondVoice:
+      PlayChannelFile(engine, kVoiceChannel, file, false);
+      return;
+    case VoiceShortcut::Mp3:
+      engine.audio.voiceMusicMark = true;
+      SetMusicVolume(engine, engine.persisted.voiceAttenuation);
+      PlayMusic(engine, file, false);
+      return;
+  }
 }
 
 }  // namespace mavelt

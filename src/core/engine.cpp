@@ -5,7 +5,9 @@
 namespace mavelt {
 
 Engine::Engine(Platform& platform, std::span<const CommandTable> tables)
-    : platform(platform), commands(tables) {}
+    : platform(platform), commands(tables) {
+  AudioProgramStart(*this);
+}
 
 Engine::~Engine() {
   ReleaseInstanceLock(*this);

@@ -103,6 +103,7 @@ void EngineStart(Engine& engine) {
   if (!engine.window.menuDeleted) BuildFontMenu(engine);
   LoadLogs(engine);
   LoadSettings(engine);
+  AudioSettingsLoaded(engine);
   ShowMainWindow(engine);
   PresentScreen(engine);
   engine.platform.clock->SleepMs(kShowWindowPauseMs);

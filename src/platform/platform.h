@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/audio_out.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
@@ -128,6 +129,8 @@ struct Platform {
   Display* display = nullptr;
   Chrome* chrome = nullptr;
   Files* files = nullptr;
+  // Null: no sound device.
+  AudioOut* audio = nullptr;
   WallClock* wallClock = nullptr;
   Fonts* fonts = nullptr;  // null: text is laid out but draws nothing
 };

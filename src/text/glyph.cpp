@@ -95,9 +95,11 @@ void BlendCoverage(Surface& surface, const Rect& clip, const uint8_t* coverage, 
   }
 }
 
-void BlendTextLayer(Surface& surface, const Rect& area, const std::vector<uint8_t>& mask,
-                    const std::vector<uint8_t>& keep, const Surface& layer, GlyphShadow shadow,
-                    int32_t dx, int32_t dy) {
+// Wider vector units where the processor has them: the same arithmetic, chosen at load time.
+__attribute__((target_clones("avx2", "default"))) void BlendTextLayer(
+    Surface& surface, const Rect& area, const std::vector<uint8_t>& mask,
+    const std::vector<uint8_t>& keep, const Surface& layer, GlyphShadow shadow, int32_t dx,
+    int32_t dy) {
   const int32_t W = layer.width, H = layer.height;
   const size_t pixels = static_cast<size_t>(W) * H;
   if (W == 0 || H == 0 || mask.size() < pixels || keep.size() < 3 * pixels) return;
@@ -121,6 +123,28 @@ void BlendTextLayer(Surface& surface, const Rect& area, const std::vector<uint8_
     for (int32_t x = from; x <= to; ++x) any |= m[x];
     return any != 0;
   };
+  if (shadow == GlyphShadow::Simple) {
+    // The shading pixel is the left neighbour in the same row: one pass does both.
+    const int32_t from = std::max(c.left - 1, 0);
+    for (int32_t y = c.top; y <= c.bottom; ++y) {
+      if (!rowHasText(y, from, c.right)) continue;
+      uint8_t* p = surface.Row(y) + 3 * static_cast<size_t>(c.left);
+      const uint8_t* k = keep.data() + 3 * (static_cast<size_t>(y) * W + c.left);
+      const uint8_t* l = layer.Row(y) + 3 * static_cast<size_t>(c.left);
+      const size_t n = 3 * static_cast<size_t>(c.right - c.left + 1);
+      size_t i = 0;
+      if (c.left == 0) {
+        for (; i < 3; ++i) {
+          p[i] = static_cast<uint8_t>(Saturate255(uint32_t{Mul255(p[i], k[i])} + l[i]));
+        }
+      }
+      for (; i < n; ++i) {
+        const uint8_t darkened = Mul255(p[i], k[i - 3]);
+        p[i] = static_cast<uint8_t>(Saturate255(uint32_t{Mul255(darkened, k[i])} + l[i]));
+      }
+    }
+    return;
+  }
   for (int32_t y = c.top; y <= c.bottom; ++y) {
     uint8_t* row = surface.Row(y);
     if (shaded && rowHasText(y - sdy, shadeLeft - sdx, shadeRight - sdx)) {

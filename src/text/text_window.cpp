@@ -9,6 +9,7 @@
 #include "graphics/blt.h"
 #include "graphics/compose.h"
 #include "graphics/effects.h"
+#include "graphics/image_loader.h"
 #include "text/glyph.h"
 #include "text/text_window_messages.h"
 
@@ -358,6 +359,25 @@ void DrawLink(Engine& engine, int32_t n, bool underPointer) {
     DrawTextCell(engine, c.bytes[0], c.bytes[1], c.x, c.y, color, screen);
   }
   PresentScreen(engine);
+}
+
+void TextWindowAfterLoad(Engine& engine) {
+  TextWindow& t = engine.textWindow;
+  ToleratingMissingPictures tolerate(engine);
+  t.windowImage.Reset();
+  if (t.windowColor == kNoWindowColor && !t.windowImageName.empty()) {
+    LoadImage(engine, t.windowImage, t.windowImageName);
+  }
+  for (WaitCursor& c : t.waitCursor) {
+    c.surface.Reset();
+    if (!c.image.empty()) LoadImage(engine, c.surface, c.image);
+  }
+  t.cursorShown = 0;
+  t.cursorSaved.Release();
+  t.links.clear();
+  t.openLink = -1;
+  t.hoveredTextButton = -1;
+  ClearTextLayers(engine);
 }
 
 void TextWindowEngineStart(Engine& engine) {

@@ -216,6 +216,10 @@ void ClearTextLayers(Engine& engine);
 // The click cursors back to their default pictures.
 void ResetClickCursors(Engine& engine);
 
+// After a saved game was read into the fields: the window picture and the cursor pictures
+// loaded again from their names (missing pictures tolerated), mask and layer cleared.
+void TextWindowAfterLoad(Engine& engine);
+
 void TextWindowEngineStart(Engine& engine);
 void TextWindowGameReset(Engine& engine);
 

@@ -40,8 +40,7 @@ void ButtonUp(Engine& engine, const Message& m, bool left) {
   }
   if (left) {
     w.leftClicked = 1;
-    // The wave player stops the wave here once it exists; the flag is consumed either way.
-    w.waveStopsOnClick = 0;
+    StopWaveOnClick(engine);
   } else {
     w.rightClicked = 1;
   }
@@ -253,6 +252,7 @@ void DestroySequence(Engine& engine) {
   w.timerRunning = false;
   SavePersistentData(engine);
   StopAllSound(engine);
+  AudioWindowDestroyed(engine);
   if (w.fullScreen) {
     host.SetFullScreen(false);
     w.fullScreen = 0;

@@ -392,3 +392,64 @@ TEST(TextWindowScript, RubyAndSpriteFontSettings) {
 
 }  // namespace
 }  // namespace mavelt::test
+
+namespace mavelt::test {
+namespace {
+
+// A cursor of three 2 x 2 frames in red, green and blue, 100 ms apart, going back and forth.
+Surface CursorFrames() {
+  Surface s = Solid(6, 2, {0, 0, 255});
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 2; x < 4; ++x) SetPixel(s, x, y, {0, 255, 0});
+    for (int x = 4; x < 6; ++x) SetPixel(s, x, y, {255, 0, 0});
+  }
+  s.transMode = kTransCopy;
+  s.cellCount = 3;
+  s.animInterval = 100;
+  s.animMode = 2;
+  return s;
+}
+
+TEST_F(TextWindowTest, ClickCursorAnimatesAtThePenAndPutsTheScreenBack) {
+  FillScreen({7, 7, 7});
+  t().waitCursor[1].surface = CursorFrames();
+  t().waitCursor[1].offsetX = 3;
+  ShowClickCursor(e(), 1, 10, 20);
+  EXPECT_EQ(t().cursorShown, 2);
+  EXPECT_EQ(PixelAt(screen(), 13, 20), (Bgr{0, 0, 255}));
+  const std::vector<Bgr> frames = {{0, 255, 0}, {255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  for (const Bgr& expected : frames) {
+    e().platform.clock->SleepMs(101);
+    TickClickCursor(e());
+    EXPECT_EQ(PixelAt(screen(), 14, 21), expected);
+  }
+  HideClickCursor(e());
+  EXPECT_EQ(t().cursorShown, 0);
+  EXPECT_EQ(PixelAt(screen(), 13, 20), (Bgr{7, 7, 7}));
+  // Absolute cursors stand at their offset, whatever the pen.
+  t().waitCursor[0].surface = CursorFrames();
+  t().waitCursor[0].relative = 0;
+  t().waitCursor[0].offsetX = 30;
+  t().waitCursor[0].offsetY = 5;
+  ShowClickCursor(e(), 0, 10, 20);
+  EXPECT_EQ(PixelAt(screen(), 30, 5), (Bgr{0, 0, 255}));
+  HideClickCursor(e());
+}
+
+TEST_F(TextWindowTest, MissingCursorPictureShowsNothing) {
+  // What a missing default cursor becomes: 2 x 2 black with three frames of no width.
+  FillScreen({7, 7, 7});
+  Surface missing = Solid(2, 2, {0, 0, 0});
+  missing.cellCount = 3;
+  t().waitCursor[0].surface = missing;
+  ShowClickCursor(e(), 0, 10, 10);
+  EXPECT_EQ(TickClickCursor(e()), -1);
+  HideClickCursor(e());
+  t().waitCursor[0].surface.Reset();
+  ShowClickCursor(e(), 0, 10, 10);
+  HideClickCursor(e());
+  EXPECT_EQ(PixelAt(screen(), 10, 10), (Bgr{7, 7, 7}));
+}
+
+}  // namespace
+}  // namespace mavelt::test

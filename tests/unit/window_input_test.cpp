@@ -22,6 +22,7 @@ class WindowInput : public ::testing::Test {
       std::string error;
       ASSERT_TRUE(ParseInputScript(input, options.events, error)) << error;
     }
+    engine_.reset();  // an engine never outlives its platform
     host_ = std::make_unique<HeadlessPlatform>(files_, std::move(options));
     engine_ = std::make_unique<Engine>(host_->platform());
   }

@@ -6,11 +6,14 @@ HeadlessPlatform::HeadlessPlatform(Files& files, HeadlessOptions options)
     : clock_(options.untilMs),
       events_(clock_, std::move(options.events)),
       display_(std::move(options.snapshots)),
-      chrome_(events_) {
+      chrome_(events_),
+      audio_(options.recordAudio) {
   // When the clock moves, the frame on screen until then is snapshotted first, then the input
   // that became due is delivered.
   clock_.OnAdvance([this](uint64_t, uint64_t to) { display_.AdvanceTo(to); });
   clock_.OnAdvance([this](uint64_t, uint64_t to) { events_.AdvanceTo(to); });
+  // Sound is mixed up to the new time, its sound steps run on the way.
+  clock_.OnAdvance([this](uint64_t, uint64_t to) { audio_.AdvanceTo(to); });
   platform_.clock = &clock_;
   platform_.wallClock = &clock_;
   platform_.host = &events_;
@@ -18,6 +21,7 @@ HeadlessPlatform::HeadlessPlatform(Files& files, HeadlessOptions options)
   platform_.chrome = &chrome_;
   platform_.files = &files;
   platform_.fonts = fonts_.get();
+  platform_.audio = &audio_;
 }
 
 }  // namespace mavelt

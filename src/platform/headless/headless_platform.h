@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_audio_out.h"
 #include "platform/headless/headless_chrome.h"
 #include "platform/headless/headless_clock.h"
 #include "platform/headless/headless_display.h"
@@ -24,6 +25,8 @@ struct HeadlessOptions {
   std::optional<uint32_t> untilMs;
   // Snapshots: virtual time and PNG path; a time of nullopt means "at exit".
   Snapshots snapshots;
+  // Keep the sound mix in memory (for --audio-out and tests).
+  bool recordAudio = false;
 };
 
 class HeadlessPlatform {
@@ -37,6 +40,7 @@ class HeadlessPlatform {
   HeadlessEvents& events() { return events_; }
   HeadlessDisplay& display() { return display_; }
   HeadlessChrome& chrome() { return chrome_; }
+  HeadlessAudioOut& audio() { return audio_; }
 
   // Shortcuts for tests and the runner.
   uint32_t NowMs() { return clock_.NowMs(); }
@@ -58,6 +62,7 @@ class HeadlessPlatform {
   HeadlessEvents events_;
   HeadlessDisplay display_;
   HeadlessChrome chrome_;
+  HeadlessAudioOut audio_;
   std::unique_ptr<Fonts> fonts_ = CreateSystemFonts();
   Platform platform_;
 };

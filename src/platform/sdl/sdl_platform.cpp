@@ -14,6 +14,7 @@
 #include "platform/encoding.h"
 #include "platform/posix/wall_clock.h"
 #include "platform/sdl/imgui_sdl_renderer.h"
+#include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/sdl_keys.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_message_box.h"
@@ -65,6 +66,9 @@ class SdlPlatformImpl final : public SdlPlatform,
   }
 
   ~SdlPlatformImpl() override {
+    // Sound goes first: its thread and device belong to SDL.
+    platform_.audio = nullptr;
+    audio_.reset();
     if (timer_) SDL_RemoveTimer(timer_);
     if (imgui_) {
       imguiRenderer_.reset();
@@ -86,6 +90,8 @@ class SdlPlatformImpl final : public SdlPlatform,
       return false;
     }
     initialised_ = true;
+    audio_ = CreateSdlAudioOut();
+    platform_.audio = audio_.get();
     timerEvent_ = SDL_RegisterEvents(1);
     window_ =
         SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kDefaultGameWidth,
@@ -590,6 +596,7 @@ class SdlPlatformImpl final : public SdlPlatform,
   }
 
   Platform platform_;
+  std::unique_ptr<AudioOut> audio_;
   SystemWallClock wallClock_;
   std::unique_ptr<Fonts> fonts_ = CreateSystemFonts();
   bool initialised_ = false;

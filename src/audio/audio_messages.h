@@ -1,0 +1,37 @@
+#pragma once
+
+// The sound players' texts in Shift-JIS, each with the readable text beside it.
+
+#include <string_view>
+
+namespace mavelt::audio_sjis {
+
+inline constexpr std::string_view kFmtCannotOpen =
+    "\x83t\x83@\x83"
+    "C\x83\x8b%s\x82\xf0\x8aJ\x82\xaf\x82\xdc\x82\xb9\x82\xf1\x81"
+    "B";  // ファイル%sを開けません。
+inline constexpr std::string_view kMsgVolumeRange =
+    "\x83{\x83\x8a\x83\x85\x81[\x83\x80\x82\xcd\x82O\x81`\x82P\x82O\x82O\x82\xc5\x82\xb7\x81"
+    "B";  // ボリュームは０～１００です。
+inline constexpr std::string_view kMsgChannelRange =
+    "\x83`\x83\x83\x83\x93\x83l\x83\x8b\x94\xd4\x8d\x86\x82\xcd\x82O\x81`\x82P\x82X\x82X\x82\xc5"
+    "\x82\xb7\x81"
+    "B";  // チャンネル番号は０～１９９です。
+inline constexpr std::string_view kMsgGetvoicevolVariable =
+    "getvoicevol\x82\xcc\x91\xe6\x88\xea\x88\xf8\x90\x94\x82\xcd\x90\x94\x8e\x9a\x95\xcf\x90\x94"
+    "\x82\xc5\x82\xb7\x81"
+    "B";  // getvoicevolの第一引数は数字変数です。
+inline constexpr std::string_view kMsgGetsevolVariable =
+    "getsevol\x82\xcc\x91\xe6\x88\xea\x88\xf8\x90\x94\x82\xcd\x90\x94\x8e\x9a\x95\xcf\x90\x94\x82"
+    "\xc5\x82\xb7\x81"
+    "B";  // getsevolの第一引数は数字変数です。
+inline constexpr std::string_view kMsgGetbgmvolVariable =
+    "getbgmvol\x82\xcc\x91\xe6\x88\xea\x88\xf8\x90\x94\x82\xcd\x90\x94\x8e\x9a\x95\xcf\x90\x94"
+    "\x82\xc5\x82\xb7\x81"
+    "B";  // getbgmvolの第一引数は数字変数です。
+inline constexpr std::string_view kMsgGetcdvolVariable =
+    "getcdvol\x82\xcc\x91\xe6\x88\xea\x88\xf8\x90\x94\x82\xcd\x90\x94\x8e\x9a\x95\xcf\x90\x94\x82"
+    "\xc5\x82\xb7\x81"
+    "B";  // getcdvolの第一引数は数字変数です。
+
+}  // namespace mavelt::audio_sjis

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The demo in a real window with a real SDL audio device: SDL's "disk" driver stands in for a
+# sound card and writes what the device played to a file, which holds the demo's music
+# and voice: the recorded output must not be silent.
+#
+# Usage: sound_xvfb.sh MAVELT_BINARY DEMO_DIR. Exits 77 (skipped) when Xvfb or sox is missing.
+
+set -u
+MAVELT=${1:?usage: sound_xvfb.sh MAVELT_BINARY DEMO_DIR}
+DEMO=${2:?usage: sound_xvfb.sh MAVELT_BINARY DEMO_DIR}
+SKIP=77
+
+for tool in Xvfb sox; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed"
+    exit $SKIP
+  fi
+done
+
+TMP=$(mktemp -d /tmp/mavelt-sound-xvfb-XXXXXX)
+XVFB_PID=""
+GAME_PID=""
+cleanup() {
+  for pid in $GAME_PID $XVFB_PID; do
+    kill "$pid" 2>/dev/null
+  done
+  sleep 0.2
+  for pid in $GAME_PID $XVFB_PID; do
+    kill -9 "$pid" 2>/dev/null
+  done
+  rm -rf "$TMP"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$TMP/display" >"$TMP/xvfb.log" 2>&1 &
+XVFB_PID=$!
+for _ in $(seq 50); do
+  [ -s "$TMP/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$TMP/display" ]; then
+  echo "SKIP: Xvfb did not start"
+  exit $SKIP
+fi
+export DISPLAY=":$(head -n1 "$TMP/display")"
+
+cp -r "$DEMO" "$TMP/game"
+SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$TMP/played.raw" SDL_RENDER_DRIVER=software \
+  "$MAVELT" "$TMP/game" >"$TMP/game.log" 2>&1 &
+GAME_PID=$!
+# The demo waits for a click after its first page; four seconds hold the music and the voice.
+sleep 4
+kill "$GAME_PID" 2>/dev/null
+wait "$GAME_PID" 2>/dev/null
+GAME_PID=""
+
+if [ ! -s "$TMP/played.raw" ]; then
+  echo "FAIL: the audio device wrote nothing"
+  cat "$TMP/game.log"
+  exit 1
+fi
+# Peak level of a stretch of the device's output (16-bit stereo at 44,100 Hz).
+peak() {
+  sox -t raw -r 44100 -e signed -b 16 -c 2 "$TMP/played.raw" -n trim "$1" "$2" stat 2>&1 |
+    awk '/Maximum amplitude/ {print $3}'
+}
+whole=$(peak 0 4)
+echo "peak of the device output: $whole"
+if ! awk -v p="$whole" 'BEGIN { exit !(p > 0.05) }'; then
+  echo "FAIL: the device played silence"
+  exit 1
+fi
+echo "PASS"
