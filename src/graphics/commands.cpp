@@ -7,6 +7,7 @@
 #include "core/error_box.h"
 #include "core/messages.h"
 #include "core/reader.h"
+#include "graphics/button_commands.h"
 #include "graphics/compose.h"
 #include "graphics/draw_commands.h"
 #include "graphics/effects.h"
@@ -51,7 +52,7 @@ std::span<const CommandEntry> GraphicsCommands() {
   // The folder's table: these words, the effect settings and the drawing commands.
   static const std::vector<CommandEntry> all = [] {
     std::vector<CommandEntry> v(std::begin(kCommands), std::end(kCommands));
-    for (auto table : {EffectCommands(), DrawCommands()})
+    for (auto table : {EffectCommands(), DrawCommands(), ButtonCommands()})
       v.insert(v.end(), table.begin(), table.end());
     return v;
   }();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/engine.h"
+#include "graphics/buttons.h"
 #include "graphics/draw_commands.h"
 
 namespace mavelt {
@@ -54,6 +55,7 @@ void GraphicsEngineStart(Engine& engine) {
 
 void GraphicsGameReset(Engine& engine) {
   Graphics& g = engine.graphics;
+  ButtonsGameReset(engine);
   LayerState& L = g.layers;
   L.hiddenSpriteLow = kHiddenRangeNoneLow;
   L.hiddenSpriteHigh = kHiddenRangeNoneHigh;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "graphics/buttons.h"
 #include "graphics/image_loader.h"
 #include "graphics/layers.h"
 #include "graphics/surface.h"
@@ -93,6 +94,7 @@ struct Graphics {
   Surface windowSurface;
   // The button picture that `btndef` loads; `blt` copies from it.
   Surface buttonSurface;
+  ButtonState buttons;
   LayerState layers;
   Rect dirtyRect;  // inclusive; all four 0 means empty
   std::array<EffectDefinition, kEffectCount> effects;

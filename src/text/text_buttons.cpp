@@ -1,30 +1,10 @@
 #include "text/text_buttons.h"
 
 #include "core/engine.h"
-#include "platform/messages.h"
+#include "graphics/button_wait.h"
 #include "text/text_window.h"
-#include "ui/wait.h"
-#include "ui/window.h"
 
 namespace mavelt {
-
-namespace {
-
-constexpr int32_t kClickElsewhere = 0;
-constexpr int32_t kRightClick = -1;
-
-// A pending button release before the wait ends skip and auto mode, as a click would.
-void DropPendingReleases(Engine& engine) {
-  Host& host = *engine.platform.host;
-  Window& w = engine.window;
-  Message m;
-  bool released = false;
-  while (host.Peek(m, true, Msg::LButtonUp, Msg::LButtonUp)) released = true;
-  while (host.Peek(m, true, Msg::RButtonUp, Msg::RButtonUp)) released = true;
-  if (released) w.autoMode = w.skipMode = 0;
-}
-
-}  // namespace
 
 int32_t TextButtonAt(const Engine& engine, int32_t x, int32_t y) {
   const TextWindow& t = engine.textWindow;
@@ -40,43 +20,37 @@ int32_t TextButtonAt(const Engine& engine, int32_t x, int32_t y) {
 }
 
 int32_t TextButtonWait(Engine& engine) {
-  Window& w = engine.window;
   TextWindow& t = engine.textWindow;
-  DropPendingReleases(engine);
-  DropPendingClicks(engine);
-  PumpNoSleep(engine);
-  w.leftClicked = w.rightClicked = 0;
-  auto skipping = [&] { return (w.skipMode && !w.autoClickOn) || SkipKeyHeld(engine); };
-  if (skipping()) return kClickElsewhere;
-  int32_t result = kClickElsewhere;
-  int32_t hovered = t.hoveredTextButton;
-  auto track = [&] {
-    int32_t x = 0, y = 0;
-    engine.platform.host->CursorPos(x, y);
-    const int32_t now = TextButtonAt(engine, x, y);
-    if (now == hovered) return;
-    if (hovered >= 0) DrawLink(engine, hovered, false);
-    if (now >= 0) DrawLink(engine, now, true);
-    hovered = now;
+  ExtraButtons links{
+      .at = [&](int32_t x, int32_t y) { return TextButtonAt(engine, x, y); },
+      .draw = [&](int32_t i, bool hovered) { DrawLink(engine, i, hovered); },
+      .value = [&](int32_t i) { return t.links[static_cast<size_t>(i)].number; },
+      .initial = t.hoveredTextButton,
   };
-  track();
-  Wait(engine, {.done = [&](const Message* m) {
-         if (m && m->msg == Msg::MouseMove) track();
-         if (skipping()) return true;
-         if (w.leftClicked) {
-           track();
-           result = hovered >= 0 ? t.links[static_cast<size_t>(hovered)].number : kClickElsewhere;
-           return true;
-         }
-         if (w.rightClicked) {
-           result = kRightClick;
-           return true;
-         }
-         return false;
-       }});
-  w.leftClicked = w.rightClicked = 0;
-  t.hoveredTextButton = hovered;
-  return result;
+  for (const TextLink& link : t.links) {
+    if (!link.action.empty()) links.effectStrings = true;
+  }
+  // Auto mode and the automatic click end the wait as they end a click wait.
+  const Window& w = engine.window;
+  auto autoAt = [&]() -> int32_t {
+    if (w.autoClickOn) return engine.text.autoClickTime;
+    if (!w.autoMode) return -1;
+    const int32_t t = engine.text.autoModeTime;
+    return t >= 0 ? t : engine.text.lastTextCells * -t;
+  };
+  const ButtonWaitOutcome out =
+      ButtonWait(engine, {.kind = ButtonWaitKind::TextButtons,
+                          .extra = &links,
+                          .autoAdvanceDue =
+                              [&](int32_t elapsed) {
+                                const int32_t at = autoAt();
+                                return at >= 0 && elapsed >= at;
+                              },
+                          .autoAdvanceWakeIn = [&](int32_t) { return autoAt(); }});
+  t.hoveredTextButton = out.hoveredExtra;
+  if (out.abandoned) return kButtonClickElsewhere;
+  if (out.byInput) ClearPage(engine);
+  return out.result;
 }
 
 }  // namespace mavelt
