@@ -36,7 +36,7 @@ class Files {
   virtual bool WriteOwnFile(const std::string& path, const void* data, size_t size,
                             std::string* error = nullptr) = 0;
   virtual bool MakeOwnFolder(const std::string& path) = 0;
-  // Whether anything (a file, a folder, a device) is at the path.
+  // Whether anything (a file, a folder, a device, a link) is at the path.
   virtual bool OwnFileExists(const std::string& path) = 0;
 
   // Whether the files are on the host's disk: then a run takes the instance lock, and what runs

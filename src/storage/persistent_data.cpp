@@ -55,11 +55,13 @@ int32_t Border(const Engine& engine) {
 
 // Reads a persistent file; a missing file is nullopt without a word, an unreadable one (a
 // folder, a device, a file too large to be one of ours) nullopt with a warning.
-std::optional<std::vector<uint8_t>> ReadPersistentFile(Engine& engine, const std::string& path) {
+std::optional<std::vector<uint8_t>> ReadPersistentFile(Engine& engine, const std::string& path,
+                                                       bool* unreadable = nullptr) {
   Files& files = *engine.platform.files;
   auto data = files.ReadOwnFile(path);
-  if (!data && files.OwnFileExists(path))
-    ReportWarning(engine, "cannot read " + path + "; it is ignored");
+  bool there = !data && files.OwnFileExists(path);
+  if (there) ReportWarning(engine, "cannot read " + path + "; it is ignored");
+  if (unreadable) *unreadable = there;
   return data;
 }
 
@@ -67,9 +69,11 @@ std::optional<std::vector<uint8_t>> ReadPersistentFile(Engine& engine, const std
 // reported.
 void WritePersistentFile(Engine& engine, const std::string& path,
                          const std::vector<uint8_t>& bytes) {
-  std::string why;
-  if (!engine.platform.files->WriteOwnFile(path, bytes.data(), bytes.size(), &why))
-    ReportWarning(engine, why + "; the old file is kept");
+  std::string error;
+  if (!engine.platform.files->WriteOwnFile(path, bytes.data(), bytes.size(), &error)) {
+    if (error.empty()) error = "cannot write " + path;
+    ReportWarning(engine, error + "; the old file is kept");
+  }
 }
 
 template <typename Record>
@@ -198,7 +202,15 @@ void SavePersistentData(Engine& engine) {
   }
   if (!in.readFlags.empty())
     WritePersistentFile(engine, SaveFolderPath(engine, "kidoku.dat"), Written(in.readFlags));
-  if (engine.settings.globalon) {
+  PersistedSettings& p = engine.persisted;
+  if (engine.settings.globalon && p.globalsUnreadable) {
+    // Writing the cleared variables over a file that could not be read would lose them.
+    if (!p.globalsKeptReported) {
+      ReportWarning(engine, SaveFolderPath(engine, "gloval.sav") +
+                                " is not written, so that the variables it may hold are kept");
+      p.globalsKeptReported = true;
+    }
+  } else if (engine.settings.globalon) {
     GlobalVariableRecord globals{engine.vars, Border(engine)};
     WritePersistentFile(engine, SaveFolderPath(engine, "gloval.sav"), Written(globals));
   }
@@ -217,7 +229,10 @@ void SavePersistentData(Engine& engine) {
 void LoadGlobalVariables(Engine& engine) {
   Variables& vars = engine.vars;
   vars.ClearAll();
-  auto data = ReadPersistentFile(engine, SaveFolderPath(engine, "gloval.sav"));
+  PersistedSettings& p = engine.persisted;
+  p.globalsKeptReported = false;
+  auto data =
+      ReadPersistentFile(engine, SaveFolderPath(engine, "gloval.sav"), &p.globalsUnreadable);
   if (!data) return;
   auto s = Serializer::Reader(*data);
   GlobalVariableRecord globals{vars, Border(engine)};
@@ -239,8 +254,10 @@ bool IsRead(const Engine& engine, int32_t position) {
   return (flags[position / 8] >> (position % 8)) & 1;
 }
 
-std::optional<SettingsRecord> ReadSettingsRecord(Engine& engine) {
-  auto data = ReadPersistentFile(engine, SaveRootPath(engine, "envdata"));
+// warn: say so when the file is there but cannot be read (once a start is enough).
+std::optional<SettingsRecord> ReadSettingsRecord(Engine& engine, bool warn) {
+  auto data = warn ? ReadPersistentFile(engine, SaveRootPath(engine, "envdata"))
+                   : engine.platform.files->ReadOwnFile(SaveRootPath(engine, "envdata"));
   if (!data) return std::nullopt;
   auto s = Serializer::Reader(*data);
   SettingsRecord r;
@@ -249,14 +266,14 @@ std::optional<SettingsRecord> ReadSettingsRecord(Engine& engine) {
 }
 
 void LoadSettingsFolder(Engine& engine) {
-  auto r = ReadSettingsRecord(engine);
+  auto r = ReadSettingsRecord(engine, true);
   if (!r || r->saveFolder.empty()) return;
   if (AcceptableSaveFolder(engine, r->saveFolder, "envdata"))
     engine.settings.saveDir = r->saveFolder;
 }
 
 void LoadSettings(Engine& engine) {
-  auto record = ReadSettingsRecord(engine);
+  auto record = ReadSettingsRecord(engine, false);
   if (!record) return;
   const SettingsRecord& r = *record;
   PersistedSettings& p = engine.persisted;

@@ -26,6 +26,9 @@ struct PersistedSettings {
   int32_t bgmdownmode = 0;
   int32_t automodeTime = 0;
   bool globalsSavedThisWait = false;
+  // gloval.sav was there at start but could not be read: it is left alone.
+  bool globalsUnreadable = false;
+  bool globalsKeptReported = false;
 };
 
 // The files' records. Each has one Sync that writes and reads it, so that the two cannot

@@ -1,8 +1,8 @@
 // Random bytes as display text behind a fixed definition block: every line of the input
 // becomes a display-text statement for the writer, with clicks arriving all along. The first
 // byte picks the writer's modes (plain, textgosub with click-trigger characters, English,
-// pagetag with linepage2). The run must end in an error box, an end, idle or the time limit,
-// never in a crash, a hang or a sanitizer report.
+// pagetag with linepage2, ruby and vertical text). The run must end in an error box, an end, idle
+// or the time limit, never in a crash, a hang or a sanitizer report.
 
 #include <cstdint>
 #include <cstdio>
@@ -17,11 +17,17 @@ constexpr uint32_t kTimeLimitMs = 20000;
 constexpr int kClicks = 300;
 constexpr uint32_t kClickEveryMs = 60;
 
-constexpr const char* kModes[] = {
-    "",
-    "textgosub *tg\nclickstr \"\x81\x42\x81\x48\",2\nindent 1\n",  // 。？
-    "english\n",
-    "pagetag\nlinepage2 1\nrubyon\nsetkinsoku \"\x81\x41\",\"\x81\x75\"\n",  // 、 「
+// Definition-block lines and first game lines of each mode.
+struct Mode {
+  const char* define;
+  const char* game;
+};
+constexpr Mode kModes[] = {
+    {"", ""},
+    {"textgosub *tg\nclickstr \"\x81\x42\x81\x48\",2\n", "indent 1\n"},  // 。？
+    {"english\n", ""},
+    {"pagetag\nlinepage2 1\nrubyon\nsetkinsoku \"\x81\x41\",\"\x81\x75\"\n",  // 、 「
+     "tateyoko 1\n"},
 };
 
 constexpr char kStart[] =
@@ -40,8 +46,10 @@ constexpr char kStart[] =
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   std::string script = "*define\n";
-  script += kModes[data[0] % (sizeof(kModes) / sizeof(kModes[0]))];
+  const Mode& mode = kModes[data[0] % (sizeof(kModes) / sizeof(kModes[0]))];
+  script += mode.define;
   script += kStart;
+  script += mode.game;
   // Each input line begins with a full-width space, so that it is display text whatever its
   // first byte.
   script += "\x81\x40";

@@ -63,9 +63,13 @@ grep -q '"exit": "busy"' "$work/spin.json" || fail "a script that never waits is
 
 # The bundled demo plays to its end with a few clicks.
 demo="$(cd "$(dirname "$0")/../../demo" && pwd)"
-for t in 1000 2000 3000 4000 5000 6000 7000 8000; do echo "$t click 1 1"; done > "$work/demo.txt"
+for t in $(seq 1000 1000 16000); do echo "$t click 1 1"; done > "$work/demo.txt"
 "$mavelt" --headless --input "$work/demo.txt" --save-dir "$work" --dump "$work/demo.json" "$demo"
 grep -q '"exit": "end"' "$work/demo.json" || fail "the demo does not play to its end"
+grep -q '"春の風が、開け放した窓から静かに流れ込んできた。@", ' "$work/demo.json" ||
+  fail "the dump's text lacks the demo's story page"
+grep -q '"(桜/さくら)の(花弁/はなびら)が、ひらひらと(舞/ま)い(落/お)ちる。@"' "$work/demo.json" ||
+  fail "the dump's text lacks the demo's vertical page"
 
 # Bad command lines are refused with exit code 2.
 for ms in x -5 "" 2147483648 99999999999 12a; do

@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "core/limits.h"
+#include "core/name_log.h"
 #include "core/variables.h"
 #include "image_test_pictures.h"
 #include "storage/persistent_data.h"
@@ -202,19 +204,113 @@ TEST(PersistentData, SaveFolderFromTheSettingsFileThatLeadsOutIsIgnored) {
   EXPECT_FALSE(g.outcome().warnings.empty());
 }
 
-TEST(PersistentData, FailedWriteIsReportedAndKeepsWhatWasThere) {
-  // A folder in the file's place cannot be replaced by the file (not even by root).
+TEST(PersistentData, FailedWriteIsReportedAndTheOtherFilesAreStillWritten) {
+  // A save folder whose name is taken by a file: nothing can be written inside it (not even by
+  // root), and the file stays as it was.
   TestGame g;
-  g.Write("gloval.sav/keep", "old");
-  g.Script("globalon\n", "mov %300,1\nend\n");
+  g.Write("blocked", "old");
+  g.Script("globalon\nsavedir \"blocked\"\n", "mov %300,1\nend\n");
   EXPECT_EQ(g.Run(), 0);
-  EXPECT_EQ(ReadAll(g.dir() + "/gloval.sav/keep"), "old");
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+  EXPECT_EQ(ReadAll(g.dir() + "/blocked"), "old");
   bool reported = false;
   for (const std::string& w : g.outcome().warnings)
-    reported |= w.find("gloval.sav") != std::string::npos && w.find("write") != std::string::npos;
+    reported |=
+        w.find("gloval.sav") != std::string::npos && w.find("old file") != std::string::npos;
   EXPECT_TRUE(reported);
-  // The other files are still written.
   EXPECT_TRUE(std::filesystem::exists(g.dir() + "/envdata"));
+}
+
+}  // namespace
+}  // namespace mavelt::test
+
+namespace mavelt::test {
+namespace {
+
+std::string Int32(int32_t v) {
+  std::string s(4, '\0');
+  for (int i = 0; i < 4; ++i) s[i] = static_cast<char>(static_cast<uint32_t>(v) >> (8 * i));
+  return s;
+}
+
+// Each file damaged in one way under a game that uses them all: the run still ends normally,
+// with what the file still held.
+TEST(PersistentData, DamagedFilesGiveDefaultsForWhatIsMissingAndNeverStopTheGame) {
+  struct Case {
+    const char* name;
+    const char* file;
+    std::function<void(TestGame&)> plant;
+    std::function<void(TestGame&)> check;
+    bool warns;
+  };
+  auto write = [](const char* file, std::string bytes) {
+    return [file, bytes](TestGame& g) { g.Write(file, bytes); };
+  };
+  const std::vector<Case> cases = {
+      {"globals cut inside a string", "gloval.sav",
+       write("gloval.sav", Int32(7) + std::string("abc\0", 4) + Int32(8) + "de"),
+       [](TestGame& g) {
+         EXPECT_EQ(g.Num(1), 7);
+         EXPECT_EQ(g.Str(2), "abc");
+         EXPECT_EQ(g.engine().vars.numeric[201], 8);
+         EXPECT_EQ(g.engine().vars.strings[201], "de");
+         EXPECT_EQ(g.engine().vars.numeric[202], 0);
+       },
+       false},
+      {"globals as a link to an endless device", "gloval.sav",
+       [](TestGame& g) { std::filesystem::create_symlink("/dev/zero", g.dir() + "/gloval.sav"); },
+       [](TestGame& g) {
+         EXPECT_EQ(g.Num(1), 0);
+         EXPECT_TRUE(std::filesystem::is_symlink(g.dir() + "/gloval.sav")) << "left alone";
+       },
+       true},
+      {"globals larger than any real file", "gloval.sav",
+       [](TestGame& g) {
+         g.Write("gloval.sav", Int32(7));
+         std::filesystem::resize_file(g.dir() + "/gloval.sav",
+                                      static_cast<uintmax_t>(kMaxReadFileBytes) + 1);
+       },
+       [](TestGame& g) {
+         EXPECT_EQ(g.Num(1), 0);
+         EXPECT_GT(std::filesystem::file_size(g.dir() + "/gloval.sav"), 4u) << "left alone";
+       },
+       true},
+      {"settings cut after the sound field", "envdata", write("envdata", Int32(0) + Int32(0)),
+       [](TestGame& g) {
+         EXPECT_EQ(g.engine().window.readSkip, 0);  // a missing field reads as 0
+         EXPECT_TRUE(g.engine().persisted.fontName.empty());
+         EXPECT_TRUE(g.engine().settings.saveDir.empty());
+       },
+       false},
+      {"read flags longer than the script", "kidoku.dat",
+       write("kidoku.dat", std::string(100000, '\xff')),
+       [](TestGame& g) {
+         const Engine& e = g.engine();
+         EXPECT_EQ(e.interp.readFlags.size(), static_cast<size_t>(e.interp.script.length) / 8);
+         EXPECT_TRUE(IsRead(e, 0));
+       },
+       false},
+      {"log with more entries counted than stored", "Mvltllog.dat",
+       write("Mvltllog.dat", "99999999999\n\"\xac\xbc\xba\xb1\xba\"garbage\""),
+       [](TestGame& g) { EXPECT_TRUE(NameLogContains(g.engine().interp.labelLog, "SCENE")); },
+       false},
+      {"log entry without its closing quote", "Mvltllog.dat",
+       write("Mvltllog.dat", "2\n\"\xac\xbc\xba\xb1\xba\"\"\xad\xad"),
+       [](TestGame& g) {
+         EXPECT_TRUE(NameLogContains(g.engine().interp.labelLog, "SCENE"));
+         EXPECT_FALSE(NameLogContains(g.engine().interp.labelLog, "RR"));
+       },
+       false},
+  };
+  for (const Case& c : cases) {
+    TestGame g;
+    g.Script("globalon\nkidokuskip\nlabellog\n", "mov %1,%200:mov $2,$200\nend\n");
+    c.plant(g);
+    EXPECT_EQ(g.Run(), 0) << c.name << ": " << g.errorMessage();
+    EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End) << c.name;
+    c.check(g);
+    EXPECT_EQ(!g.outcome().warnings.empty(), c.warns) << c.name;
+  }
 }
 
 }  // namespace

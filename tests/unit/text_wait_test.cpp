@@ -60,6 +60,14 @@ TEST(TimedWait, WaitIgnoresClicksDelayDoesNot) {
   EXPECT_GE(h.engine().platform.clock->NowMs(), kGameStartMs + 1000);
 }
 
+TEST(ClickWait, RightClickEscapeAndWheelDoNotEndTextWaits) {
+  TestGame g;
+  g.Script("", "textspeed 0\nあ@\nend\n");
+  EXPECT_EQ(g.Run("1000 rclick 5 5\n1200 key Escape\n1400 wheel 120\n2000 click 5 5\n"), 0);
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+  EXPECT_EQ(g.engine().platform.clock->NowMs(), 2000u);
+}
+
 TEST(SkipMode, PassesReadTextAndStopsAtUnreadText) {
   // The first pass reads あ and い; on the second, skip mode passes both and stops at う.
   const std::string script =

@@ -301,6 +301,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WriterFailure{"TextWhileTextmodeOff", "", "textmode 0\nあ", "エラー！",
                       "textmodeが非表示設定なのに文字を書こうとしました。"},
+        // The window ends at x 100: the fourth cell (x 99 to 125) lies outside.
+        WriterFailure{"CellOutsideTheWindow", "",
+                      "setwindow 21,16,23,16,26,26,0,2,0,1,1,#999999,0,0,100,100\nあいうえ",
+                      "エラー！", "文字がウィンドウからはみ出ました"},
         WriterFailure{"SlashNotLast", "", "あ/い", "エラー",
                       "表示文中の、/の次は改行文字でなければなりません。"},
         WriterFailure{"BadBraces", "", "{#1,2}あ", "エラー",

@@ -173,7 +173,7 @@ bool PosixFiles::WriteOwnFile(const std::string& path, const void* data, size_t 
 
 bool PosixFiles::OwnFileExists(const std::string& path) {
   struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+  return ::lstat(path.c_str(), &st) == 0;
 }
 
 bool PosixFiles::MakeOwnFolder(const std::string& path) {
