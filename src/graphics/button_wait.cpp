@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "audio/audio.h"
 #include "core/engine.h"
 #include "graphics/buttons.h"
 #include "graphics/compose.h"
@@ -21,6 +22,7 @@ constexpr int32_t kSaveAfterMs = 1000;
 // Keys: the longest wait for a release, and the repeat of the pointer jumps.
 constexpr int32_t kKeyReleaseMs = 125;
 constexpr int32_t kArrowRepeatMs = 125;
+constexpr int32_t kVoicePollMs = 10;
 constexpr int32_t kFunctionKeys = 12;
 constexpr int32_t kLetterZ = 'Z';
 constexpr int32_t kLetterX = 'X';
@@ -148,7 +150,10 @@ class ButtonWaitRun {
       if (timeout < 0 || left < timeout) timeout = left;
     };
     if (!saved_) until(kSaveAfterMs + 1);
-    if (s_.timer >= 0) until(s_.timer + 1);
+    if (s_.timer >= 0) {
+      // Past the timer a playing voice holds the wait: look again now and then.
+      until(elapsed > s_.timer ? elapsed + kVoicePollMs : s_.timer + 1);
+    }
     if (textWait() && spec_.autoAdvanceWakeIn) {
       const int32_t at = spec_.autoAdvanceWakeIn(elapsed);
       if (at >= 0) until(at);
@@ -168,9 +173,8 @@ class ButtonWaitRun {
       saved_ = true;
       SavePersistentData(engine_);
     }
-    // Waiting for a voice needs the sound players; until they report playing channels nothing
-    // holds the timer back.
-    if (s_.timer >= 0 && elapsed > s_.timer) {
+    const bool voiceHolds = s_.waitForVoice && (IsVoicePlaying(engine_) || IsWavePlaying(engine_));
+    if (s_.timer >= 0 && elapsed > s_.timer && !voiceHolds) {
       SavePersistentData(engine_);
       s_.lastWaitTime = s_.timer;
       timedOut_ = true;

@@ -332,7 +332,7 @@ void DrawBars(Engine& engine, const Rect& area) {
 std::span<const CommandEntry> DrawCommands() {
   static const std::vector<CommandEntry> all = [] {
     std::vector<CommandEntry> v(std::begin(kCommands), std::end(kCommands));
-    for (auto table : {DrawAnimationCommands(), DrawToolCommands()}) {
+    for (auto table : {DrawAnimationCommands(), DrawToolCommands(), DrawTextCommands()}) {
       v.insert(v.end(), table.begin(), table.end());
     }
     return v;

@@ -21,8 +21,10 @@ void DrawNumbers(Engine& engine, const Rect& area);
 // into GraphicsCommands().
 std::span<const CommandEntry> EffectCommands();
 std::span<const CommandEntry> DrawCommands();
-// The tables of the shakes and zooms and of the picture tools, joined into DrawCommands().
+// The tables of the shakes and zooms, of the picture tools and of the commands that draw with
+// fonts, joined into DrawCommands().
 std::span<const CommandEntry> DrawAnimationCommands();
 std::span<const CommandEntry> DrawToolCommands();
+std::span<const CommandEntry> DrawTextCommands();
 
 }  // namespace mavelt

@@ -214,9 +214,10 @@ void DrawBarsInto(Surface& compose, const std::array<BarEntry, kBarCount>& bars,
   }
 }
 
-void FilterNumberBox(Surface& compose, const Surface& big, int32_t x, int32_t y, int32_t boxWidth,
+void FilterNumberBox(Surface& compose, const uint8_t* coverage, int32_t coverageWidth,
+                     int32_t coverageHeight, int32_t x, int32_t y, int32_t boxWidth,
                      int32_t boxHeight, uint32_t colour) {
-  if (!Usable24(compose) || !Usable24(big)) return;
+  if (!Usable24(compose) || !coverage) return;
   const uint16_t channel[3] = {static_cast<uint16_t>(colour & 0xFF),
                                static_cast<uint16_t>((colour >> 8) & 0xFF),
                                static_cast<uint16_t>((colour >> 16) & 0xFF)};
@@ -229,12 +230,11 @@ void FilterNumberBox(Surface& compose, const Surface& big, int32_t x, int32_t y,
       int32_t sum = 0;
       for (int32_t r = 0; r < kBoxScale; ++r) {
         const int64_t by = int64_t{kBoxScale} * j + r;
-        if (by >= big.height) continue;
+        if (by >= coverageHeight) continue;
         for (int32_t q = 0; q < kBoxScale; ++q) {
           const int64_t bx = int64_t{kBoxScale} * i + q;
-          if (bx >= big.width) continue;
-          sum +=
-              kFilterWeights[r][q] * big.At(static_cast<int32_t>(bx), static_cast<int32_t>(by))[0];
+          if (bx >= coverageWidth) continue;
+          sum += kFilterWeights[r][q] * coverage[by * coverageWidth + bx];
         }
       }
       const uint16_t cover = static_cast<uint16_t>(sum / kFilterTotal);

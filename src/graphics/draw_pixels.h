@@ -49,8 +49,10 @@ void DrawBarsInto(Surface& compose, const std::array<BarEntry, kBarCount>& bars,
 
 // The number box: coverage a of output pixel (i, j) from the 3 x 3 pixels of the tripled
 // rendering weighted 1 2 1 / 2 4 2 / 1 2 1 over 16, and p := min(255, M(p, 255 - a) + M(c, a)).
-// big holds the tripled rendering (blue bytes count); the box is 3 * charWidth x charHeight.
-void FilterNumberBox(Surface& compose, const Surface& big, int32_t x, int32_t y, int32_t boxWidth,
+// coverage holds the tripled rendering, one byte a pixel, row 0 at the top; the box is
+// boxWidth x boxHeight at (x, y) of compose.
+void FilterNumberBox(Surface& compose, const uint8_t* coverage, int32_t coverageWidth,
+                     int32_t coverageHeight, int32_t x, int32_t y, int32_t boxWidth,
                      int32_t boxHeight, uint32_t colour);
 
 // `bw2a` and its sisters: the mask from the same picture on black (bk) and on white (wt), for

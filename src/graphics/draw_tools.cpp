@@ -154,8 +154,6 @@ constexpr CommandEntry kCommands[] = {
 
 }  // namespace
 
-void DrawNumbers(Engine& engine, const Rect& area) {}
-
 std::span<const CommandEntry> DrawToolCommands() {
   return kCommands;
 }

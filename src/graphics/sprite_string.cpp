@@ -4,6 +4,7 @@
 #include <cctype>
 #include <string>
 
+#include "audio/players.h"
 #include "base/chars.h"
 #include "core/engine.h"
 #include "core/error_box.h"
@@ -123,15 +124,18 @@ class SpriteStringRunner {
   }
 
   void Sound() {
-    Number();
+    const int32_t channel = Number();
     Expect(',');
     Expect('(');
     const size_t close = program_.find(')', at_);
     if (close == std::string_view::npos) Bad();
+    const std::string name(program_.substr(at_, close - at_));
     at_ = close + 1;
-    // Wave channels belong to the sound players, which are not built yet.
-    ReportFatalError(engine_, text_sjis::kTitleError,
-                     FormatText(text_sjis::kFmtNotAvailableYet, {std::string_view("spstr S")}));
+    if (name.empty()) {
+      StopChannel(engine_, channel);
+    } else {
+      PlayChannelFile(engine_, channel, name, false);
+    }
   }
 
   Engine& engine_;

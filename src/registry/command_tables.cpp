@@ -10,6 +10,7 @@ CommandTable DefineSettingCommands();
 CommandTable UiCommands();
 CommandTable TextCommands();
 CommandTable TextWindowCommands();
+CommandTable SelectionCommands();
 CommandTable GraphicsCommands();
 CommandTable ImageCommands();
 CommandTable SpriteCommands();
@@ -23,6 +24,7 @@ std::span<const CommandTable> AllCommandTables() {
       CoreCommands(),       DefineSettingCommands(), UiCommands(),     TextCommands(),
       TextWindowCommands(), GraphicsCommands(),      ImageCommands(),  SpriteCommands(),
       AudioCommands(),      StorageCommands(),       PluginCommands(), DebugCommands(),
+      SelectionCommands(),
   };
   return kTables;
 }

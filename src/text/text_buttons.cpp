@@ -2,6 +2,7 @@
 
 #include "core/engine.h"
 #include "graphics/button_wait.h"
+#include "text/backlog.h"
 #include "text/text_window.h"
 
 namespace mavelt {
@@ -49,7 +50,10 @@ int32_t TextButtonWait(Engine& engine) {
                           .autoAdvanceWakeIn = [&](int32_t) { return autoAt(); }});
   t.hoveredTextButton = out.hoveredExtra;
   if (out.abandoned) return kButtonClickElsewhere;
-  if (out.byInput) ClearPage(engine);
+  if (out.byInput) {
+    ClearPage(engine);
+    CommitPage(engine);
+  }
   return out.result;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "text/click_wait_state.h"
+#include "text/selection.h"
 #include "text/writer_state.h"
 
 namespace mavelt {
@@ -30,6 +31,7 @@ struct TextState {
   // Two-byte cells of the last display-text statement.
   int32_t lastTextCells = 0;
   WriterState writer;
+  SelectionState selection;
   ClickWaitState waits;
   // Kept for the headless dump only; never saved.
   TextDumpLog dump;

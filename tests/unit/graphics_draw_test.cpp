@@ -122,12 +122,12 @@ TEST(DrawPixels, BarsGrowFromTheirLeftEdge) {
 TEST(DrawPixels, NumberBoxFiltersTheTripledRendering) {
   // A tripled rendering 6 x 3 (box 2 x 1): left cell all white, right cell white only in the
   // middle pixel (weight 4 of 16).
-  Surface big = Solid(6, 3, kBlack);
+  std::vector<uint8_t> big(6 * 3, 0);
   for (int32_t y = 0; y < 3; ++y)
-    for (int32_t x = 0; x < 3; ++x) SetPixel(big, x, y, {255, 255, 255});
-  SetPixel(big, 4, 1, {255, 255, 255});
+    for (int32_t x = 0; x < 3; ++x) big[y * 6 + x] = 255;
+  big[1 * 6 + 4] = 255;
   Surface compose = Solid(4, 2, {100, 100, 100});
-  FilterNumberBox(compose, big, 1, 1, 2, 1, 0x102030);
+  FilterNumberBox(compose, big.data(), 6, 3, 1, 1, 2, 1, 0x102030);
   EXPECT_EQ(PixelAt(compose, 1, 1), (Bgr{0x30, 0x20, 0x10})) << "full coverage: the colour";
   const uint16_t a = 255 * 4 / 16;
   EXPECT_EQ(PixelAt(compose, 2, 1)[0], mulTable[100][255 - a] + mulTable[0x30][a]);
@@ -293,6 +293,51 @@ Surface ReadBack(TestGame& g, const std::string& name) {
   auto bytes = ReadHostFile(g.dir() + "/" + name);
   if (bytes) DecodeBmp(bytes->data(), bytes->size(), s);
   return s;
+}
+
+// The brightest red byte in a box of the screen.
+uint8_t Brightest(TestGame& g, int32_t x0, int32_t y0, int32_t w, int32_t h) {
+  uint8_t most = 0;
+  for (int32_t y = y0; y < y0 + h; ++y)
+    for (int32_t x = x0; x < x0 + w; ++x) most = std::max(most, ScreenAt(g, x, y)[2]);
+  return most;
+}
+
+TEST(DrawCommands, NumbersTextAndFontSheetDrawWithTheInstalledFonts) {
+  TestGame game;
+  game.Script("",
+              "prnum 0,5,100,100,16,16,#FFFFFF\nprnum 1,1234,100,200,16,16,#FF0000\n"
+              "nega 0\nprint 1\nfont2bmp \"ＭＳ ゴシック\",16,32\nend\n");
+  ASSERT_EQ(game.Run(), 0) << game.errorMessage();
+  // "%3d" of 5: only the third cell holds a digit; 1234 shows "123" in its three cells.
+  EXPECT_EQ(Brightest(game, 100, 100, 32, 16), 0);
+  EXPECT_GT(Brightest(game, 132, 100, 16, 16), 128);
+  for (int32_t cell = 0; cell < 3; ++cell) {
+    EXPECT_GT(Brightest(game, 100 + 16 * cell, 200, 16, 16), 128) << cell;
+  }
+  EXPECT_EQ(Brightest(game, 148, 200, 16, 16), 0) << "the fourth digit is cut";
+  uint8_t blue = 0;
+  for (int32_t x = 100; x < 148; ++x) blue = std::max(blue, ScreenAt(game, x, 208)[0]);
+  EXPECT_EQ(blue, 0) << "red numbers";
+
+  const Surface sheet = ReadBack(game, "testfont.bmp");
+  EXPECT_EQ(sheet.width, 57 * 16);
+  EXPECT_EQ(sheet.height, 32);
+  uint8_t space = 0, zero = 0;
+  for (int32_t y = 0; y < 32; ++y)
+    for (int32_t x = 0; x < 16; ++x) {
+      space = std::max(space, PixelAt(sheet, x, y)[0]);
+      zero = std::max(zero, PixelAt(sheet, 16 + x, y)[0]);
+    }
+  EXPECT_EQ(space, 0);
+  EXPECT_GT(zero, 200);
+
+  // drawtext: the shown window (colour #999999) over the white screen, with its text.
+  TestGame text;
+  text.Script("", "あいう\ndrawfill 255,255,255\ndrawtext\nend\n");
+  ASSERT_EQ(text.Run(), 0) << text.errorMessage();
+  EXPECT_EQ(ScreenAt(text, 300, 400), (Bgr{0x99, 0x99, 0x99}));
+  EXPECT_EQ(Brightest(text, 21, 16, 78, 28), 255);
 }
 
 TEST(PictureTools, CutJoinAndMakeAlphaPictures) {
