@@ -98,6 +98,17 @@ void ReportFatalError(Engine& engine, std::string_view title, std::string_view m
   throw FatalError{};
 }
 
+void ReportFatalErrorWithoutPlace(Engine& engine, std::string_view title,
+                                  std::string_view message) {
+  RunOutcome& out = engine.outcome;
+  out.exit = RunOutcome::Exit::Error;
+  out.errorTitle = title;
+  out.errorMessage = message;
+  out.errorText = message;
+  out.errorPlace.clear();
+  throw FatalError{};
+}
+
 void ShowRecordedError(Engine& engine) {
   const RunOutcome& out = engine.outcome;
   std::string line = "mavelt: " + SjisToUtf8(out.errorTitle) + ": " + SjisToUtf8(out.errorMessage);

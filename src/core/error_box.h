@@ -22,6 +22,10 @@ struct ProgramEnd {};
 
 [[noreturn]] void ReportFatalError(Engine& engine, std::string_view title,
                                    std::string_view message);
+// The box for a fault that has no place in the script (the script could not be loaded): the
+// text is the message alone.
+[[noreturn]] void ReportFatalErrorWithoutPlace(Engine& engine, std::string_view title,
+                                               std::string_view message);
 // Records the box at the current script position without throwing (for the top of the run).
 void RecordFatalError(Engine& engine, std::string_view title, std::string_view message);
 // Prints the recorded box's title, message and file:line to standard error in UTF-8 and shows

@@ -1,11 +1,18 @@
 #include "core/script.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
 #include "base/chars.h"
 #include "core/dispatcher.h"
 #include "core/engine.h"
 #include "core/error_box.h"
+#include "core/interpreter_messages.h"
 #include "core/messages.h"
 #include "core/reader.h"
+#include "core/script_encoding.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
 
 namespace mavelt {
@@ -15,14 +22,52 @@ namespace {
 constexpr char kCtrlZ = 26;
 
 // Appends a numbered text file as a text-mode read does: CR LF becomes LF, Ctrl-Z ends it.
-void AppendTextFile(std::string& out, const std::vector<uint8_t>& data) {
+void AppendTextFile(std::string& out, std::string_view data) {
   size_t n = data.size();
   for (size_t i = 0; i < n; ++i) {
-    char c = static_cast<char>(data[i]);
+    char c = data[i];
     if (c == kCtrlZ) break;
     if (c == '\r' && i + 1 < n && data[i + 1] == '\n') continue;
     out += c;
   }
+}
+
+// The code point of the UTF-8 character at `at`, as hexadecimal digits (at least four).
+std::string CodePointAt(std::string_view utf8, size_t at) {
+  const unsigned char lead = static_cast<unsigned char>(utf8[at]);
+  const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+  uint32_t cp = length == 1 ? lead : lead & (0x7F >> length);
+  for (int k = 1; k < length && at + k < utf8.size(); ++k) {
+    cp = cp << 6 | (static_cast<unsigned char>(utf8[at + k]) & 0x3F);
+  }
+  char hex[16];
+  std::snprintf(hex, sizeof(hex), "%04X", static_cast<unsigned>(cp));
+  return hex;
+}
+
+// A file's text as the engine reads it: Shift-JIS as it is, UTF-8 converted (the report says
+// which files were, and where the first character without a Shift-JIS form is).
+void AppendScriptFile(std::string& out, const std::string& name, const std::vector<uint8_t>& data,
+                      ScriptLoadReport& report) {
+  std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
+  if (DetectScriptEncoding(bytes) == ScriptEncoding::ShiftJis) {
+    AppendTextFile(out, bytes);
+    return;
+  }
+  if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
+  size_t bad = 0;
+  std::optional<std::string> sjis = Utf8ToSjisExactly(bytes, &bad);
+  if (!sjis) {
+    if (report.unconvertibleFile.empty()) {
+      report.unconvertibleFile = name;
+      report.unconvertibleLine =
+          1 + static_cast<int32_t>(std::count(bytes.begin(), bytes.begin() + bad, '\n'));
+      report.unconvertibleCodePoint = CodePointAt(bytes, bad);
+    }
+    return;
+  }
+  report.convertedFiles.push_back(name);
+  AppendTextFile(out, *sjis);
 }
 
 std::string NumberedName(const char* format, int k) {
@@ -33,7 +78,8 @@ std::string NumberedName(const char* format, int k) {
 
 }  // namespace
 
-void LoadScriptFrom(Files& files, Script& script) {
+ScriptLoadReport LoadScriptFrom(Files& files, Script& script) {
+  ScriptLoadReport report;
   script.buffer.clear();
   script.fileEnds.fill(0);
   script.fileEnds[kScriptFileCount - 1] = kLastFileEndSentinel;
@@ -56,6 +102,7 @@ void LoadScriptFrom(Files& files, Script& script) {
   std::string& out = script.buffer;
   if (scrambled) {
     if (auto data = files.ReadAll(scrambled)) {
+      report.foundAny = true;
       out.reserve(data->size() + 5);
       for (uint8_t b : *data) out += static_cast<char>(b ^ key);
       out += '\n';
@@ -63,9 +110,16 @@ void LoadScriptFrom(Files& files, Script& script) {
   } else {
     script.textSource = true;
     for (int k = 0; k < kScriptFileCount; ++k) {
-      auto data = files.ReadAll(NumberedName("%d.txt", k));
-      if (!data && k < 10) data = files.ReadAll(NumberedName("0%d.txt", k));
-      if (data) AppendTextFile(out, *data);
+      std::string name = NumberedName("%d.txt", k);
+      auto data = files.ReadAll(name);
+      if (!data && k < 10) {
+        name = NumberedName("0%d.txt", k);
+        data = files.ReadAll(name);
+      }
+      if (data) {
+        report.foundAny = true;
+        AppendScriptFile(out, name, *data, report);
+      }
       script.fileEnds[k] = static_cast<int32_t>(out.size());
       out += '\n';
     }
@@ -73,6 +127,7 @@ void LoadScriptFrom(Files& files, Script& script) {
   // A NUL inside the text would end the script early; keep the bytes as they are, the executor
   // reports the end of the script there.
   script.length = static_cast<int32_t>(out.size());
+  return report;
 }
 
 ScriptHeader ReadScriptHeader(const Script& script, int current_first_global) {
@@ -143,7 +198,25 @@ int32_t FindLabel(const Script& script, std::string_view name) {
 
 void LoadScript(Engine& engine) {
   Script& script = engine.interp.script;
-  LoadScriptFrom(*engine.platform.files, script);
+  const ScriptLoadReport report = LoadScriptFrom(*engine.platform.files, script);
+  if (!report.foundAny) {
+    ReportFatalErrorWithoutPlace(engine, text_sjis::kTitleScript, text_sjis::kMsgNoScriptFile);
+  }
+  if (!report.unconvertibleFile.empty()) {
+    ReportFatalErrorWithoutPlace(engine, text_sjis::kTitleScript,
+                                 FormatText(text_sjis::kFmtUtf8WithoutSjisForm,
+                                            {report.unconvertibleFile, report.unconvertibleLine,
+                                             report.unconvertibleCodePoint}));
+  }
+  if (!report.convertedFiles.empty()) {
+    std::string line = "mavelt: ";
+    for (size_t i = 0; i < report.convertedFiles.size(); ++i) {
+      line += (i ? ", " : "") + report.convertedFiles[i];
+    }
+    line += report.convertedFiles.size() == 1 ? " is" : " are";
+    line += " written in UTF-8; converted to Shift-JIS at load\n";
+    std::fputs(line.c_str(), stderr);
+  }
   ScriptHeader h = ReadScriptHeader(script, engine.vars.firstGlobal);
   engine.window.screenWidth = h.screenWidth;
   engine.window.screenHeight = h.screenHeight;

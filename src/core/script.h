@@ -51,8 +51,21 @@ struct ScriptHeader {
   int firstGlobal = kDefaultFirstGlobal;
 };
 
-// Builds the buffer from the numbered text files or a scrambled file of the game folder.
-void LoadScriptFrom(Files& files, Script& script);
+// What loading found besides the text.
+struct ScriptLoadReport {
+  bool foundAny = false;                    // some script file was read
+  std::vector<std::string> convertedFiles;  // files written in UTF-8, converted
+  // The first UTF-8 file with a character that has no Shift-JIS form (empty: none), the line
+  // of that character and its code point (hexadecimal digits).
+  std::string unconvertibleFile;
+  int32_t unconvertibleLine = 0;
+  std::string unconvertibleCodePoint;
+};
+
+// Builds the buffer from the numbered text files or a scrambled file of the game folder. A text
+// file written in UTF-8 is converted to Shift-JIS; one that cannot be is left out (the report
+// names it).
+ScriptLoadReport LoadScriptFrom(Files& files, Script& script);
 // Reads the mode and value headers at the start of the buffer.
 ScriptHeader ReadScriptHeader(const Script& script, int current_first_global);
 

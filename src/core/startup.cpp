@@ -13,6 +13,8 @@ namespace mavelt {
 
 namespace {
 
+constexpr uint64_t kResetStatementCost = 3000;
+
 constexpr int kShowWindowPauseMs = 500;
 constexpr int kGameLoopPauseMs = 5;
 constexpr size_t kConfigLineMax = 255;
@@ -113,6 +115,13 @@ void EngineStart(Engine& engine) {
 
 void GameReset(Engine& engine) {
   Interpreter& in = engine.interp;
+  // A reset rebuilds much of the engine's state, about as much work as kResetStatementCost
+  // simple statements (100 us against 35 ns a statement): the statement budget counts it so,
+  // leaving at least the one statement that then ends the run.
+  if (in.statementBudget != 0) {
+    in.statementBudget =
+        in.statementBudget > kResetStatementCost ? in.statementBudget - kResetStatementCost : 1;
+  }
   TextGameReset(engine);
   TextWindowGameReset(engine);
   StorageGameReset(engine);

@@ -21,7 +21,9 @@ constexpr int32_t kCombHeightBase = 480;
 
 // The per-byte kernels are also built for AVX2 on x86-64; the loader picks the widest the
 // processor has. The arithmetic is the same exact integer form of M either way.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__SANITIZE_ADDRESS__)
+// Clang multiversions no function templates, so its builds (the fuzzers) take the default only.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && \
+    !defined(__SANITIZE_ADDRESS__)
 #define MAVELT_EFFECT_KERNEL __attribute__((target_clones("avx2", "default")))
 #else
 #define MAVELT_EFFECT_KERNEL

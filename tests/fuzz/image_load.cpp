@@ -15,6 +15,7 @@
 #include "authoring/tka_writer.h"
 #include "core/engine.h"
 #include "core/error_box.h"
+#include "fuzz_game.h"
 #include "graphics/bmp.h"
 #include "graphics/image_loader.h"
 #include "graphics/spb_surface.h"
@@ -38,9 +39,10 @@ std::vector<uint8_t> Bytes(const std::string& s) {
 
 // The game folder, made once for the run.
 const std::string& GameDir() {
+  static const mavelt::fuzz::FuzzFolder folder(
+      mavelt::fuzz::MakeFuzzFolderPath("mavelt-fuzz-images"));
   static const std::string dir = [] {
-    char pattern[] = "/tmp/mavelt-fuzz-images-XXXXXX";
-    std::string d = mkdtemp(pattern);
+    const std::string& d = folder.path;
     auto gradient = [](int x, int y) {
       return Rgba{static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 60), 90,
                   static_cast<uint8_t>(x * 60)};

@@ -51,6 +51,10 @@ struct FailureCase {
   const char* message;
 };
 
+void PrintTo(const FailureCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class ExecutorFailures : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(ExecutorFailures, EndsInItsBox) {
@@ -181,6 +185,22 @@ TEST(Dispatcher, WordWithoutHandlerIsNotAvailableYet) {
   EXPECT_EQ(g.Run(), 1);
   EXPECT_EQ(g.errorTitle(), "命令エラー");
   EXPECT_EQ(g.errorMessage(), "命令\"wait\"はまだ実装されていません。");
+}
+
+// A reset costs the statement budget far more than one statement, so a script that does nothing
+// but reset ends within the budget's time like any other loop. %200 is global: it survives.
+TEST(Executor, ResetWeighsOnTheStatementBudget) {
+  TestGame g;
+  g.Write("0.txt", "*define\ngame\n*start\nmov %200,%200+1\nreset\n");
+  HeadlessOptions options;
+  PosixFiles files(g.dir());
+  HeadlessPlatform host(files, options);
+  Engine engine(host.platform());
+  engine.interp.statementBudget = 10000;
+  RunProgram(engine);
+  EXPECT_EQ(engine.outcome.exit, RunOutcome::Exit::Timeout);
+  EXPECT_GE(engine.vars.numeric[200], 2);
+  EXPECT_LE(engine.vars.numeric[200], 5);
 }
 
 TEST(Executor, DefineresetReadsTheScriptAgain) {

@@ -35,6 +35,37 @@ inline void RunOk(TestGame& g, const std::string& define, const std::string& sta
   ASSERT_EQ(g.outcome().exit, RunOutcome::Exit::End);
 }
 
+// One line of statements and what it leaves in one variable, written "%N" or "$N" (or "?N[i]"
+// for an element of array N), compared as text.
+struct LineCase {
+  const char* line;
+  const char* variable;
+  const char* expected;
+};
+
+inline std::string VariableText(TestGame& g, std::string_view variable) {
+  const int n = std::stoi(std::string(variable.substr(1)));
+  if (variable[0] == '$') return g.Str(n);
+  if (variable[0] == '%') return std::to_string(g.Num(n));
+  const size_t open = variable.find('[');
+  const int array = std::stoi(std::string(variable.substr(1, open - 1)));
+  const int index = std::stoi(std::string(variable.substr(open + 1)));
+  for (const auto& a : g.engine().vars.arrays) {
+    if (a.number == array) return std::to_string(a.elements[static_cast<size_t>(index)]);
+  }
+  return "<no array>";
+}
+
+// Runs each line alone (behind the definition lines) in a fresh game and checks its variable.
+inline void ExpectLines(std::initializer_list<LineCase> cases, const std::string& define = {}) {
+  for (const LineCase& c : cases) {
+    TestGame g;
+    g.Script(define, std::string(c.line) + "\nend\n");
+    ASSERT_EQ(g.Run(), 0) << c.line << ": " << g.errorMessage();
+    EXPECT_EQ(VariableText(g, c.variable), c.expected) << c.line;
+  }
+}
+
 // An engine after a finished run, whose readers can be pointed at any text.
 class ReaderProbe {
  public:

@@ -6,33 +6,27 @@ namespace mavelt::test {
 namespace {
 
 TEST(InterpreterValue, MovesAndArithmetic) {
-  TestGame g(TestGame::kInMemory);
-  RunOk(g, "dim ?0[3]\n",
-        "mov %0,5:mov $0,\"s\":mov ?0[1],%0*2\n"
-        "mov3 %10,1,%10+1,%11+1\n"
-        "mov10 %20,1,2,3,4,5,6,7,8,9,10\n"
-        "mov %1,7:add %1,3:sub %1,1:mul %1,4:div %1,5:mod %1,4\n"
-        "mov %2,-7:div %2,2:mov %3,-7:mod %3,2\n"
-        "inc %4:inc %4:dec %5\n"
-        "add $1,\"x\":add $1,\"y\"\n"
-        "mov %6,2147483647:add %6,1\n"
-        "getversion %7\n"
-        "end\n");
-  EXPECT_EQ(g.Num(0), 5);
-  EXPECT_EQ(g.Str(0), "s");
-  EXPECT_EQ(g.engine().vars.arrays[0].elements[1], 10);
-  EXPECT_EQ(g.Num(10), 1);
-  EXPECT_EQ(g.Num(11), 2);
-  EXPECT_EQ(g.Num(12), 3);
-  EXPECT_EQ(g.Num(29), 10);
-  EXPECT_EQ(g.Num(1), 3);  // ((7+3-1)*4/5) mod 4 = 7 mod 4
-  EXPECT_EQ(g.Num(2), -3);
-  EXPECT_EQ(g.Num(3), -1);
-  EXPECT_EQ(g.Num(4), 2);
-  EXPECT_EQ(g.Num(5), -1);
-  EXPECT_EQ(g.Str(1), "xy");
-  EXPECT_EQ(g.Num(6), -2147483648);
-  EXPECT_EQ(g.Num(7), 290);
+  ExpectLines(
+      {
+          {"mov %0,5", "%0", "5"},
+          {"mov $0,\"s\"", "$0", "s"},
+          {"mov %0,5:mov ?0[1],%0*2", "?0[1]", "10"},
+          {"mov3 %10,1,%10+1,%11+1", "%10", "1"},
+          // Each value is read after the one before it is stored.
+          {"mov3 %10,1,%10+1,%11+1", "%11", "2"},
+          {"mov3 %10,1,%10+1,%11+1", "%12", "3"},
+          {"mov10 %20,1,2,3,4,5,6,7,8,9,10", "%29", "10"},
+          // ((7+3-1)*4/5) mod 4 = 7 mod 4
+          {"mov %1,7:add %1,3:sub %1,1:mul %1,4:div %1,5:mod %1,4", "%1", "3"},
+          {"mov %2,-7:div %2,2", "%2", "-3"},
+          {"mov %3,-7:mod %3,2", "%3", "-1"},
+          {"inc %4:inc %4", "%4", "2"},
+          {"dec %5", "%5", "-1"},
+          {"add $1,\"x\":add $1,\"y\"", "$1", "xy"},
+          {"mov %6,2147483647:add %6,1", "%6", "-2147483648"},
+          {"getversion %7", "%7", "290"},
+      },
+      "dim ?0[3]\n");
 }
 
 // Runs one command's handler on a text, as the dispatcher would behind its word.
@@ -87,40 +81,30 @@ TEST(InterpreterValue, Trigonometry) {
 }
 
 TEST(InterpreterValue, StringCommands) {
-  TestGame g(TestGame::kInMemory);
-  RunOk(g, "",
-        "itoa $0,-105:itoa2 $1,-105:itoa2 $2,0\n"
-        "atoi %0,\"  12ab\":atoi %1,\"-7\":atoi %2,\"x\"\n"
-        "len %3,\"あいう\"\n"
-        "mid $3,\"abcdef\",2,3:mid $4,\"abc\",3,1:mid $5,\"abc\",4,1:mid $6,\"abc\",1,10:mid "
-        "$7,\"abc\",0,0\n"
-        "split \"a,b,,c\",\",\",$10,$11,%12,$13\n"
-        "split \"a\",\",\",$14,$15\n"
-        "split \"あ,い\",\",\",$16,$17\n"
-        "splitnum \"1:2\",\":\",99,%18,%19\n"
-        "end\n");
-  EXPECT_EQ(g.Str(0), "-105");
-  EXPECT_EQ(g.Str(1), "－１０５");
-  EXPECT_EQ(g.Str(2), "０");
-  EXPECT_EQ(g.Num(0), 12);
-  EXPECT_EQ(g.Num(1), -7);
-  EXPECT_EQ(g.Num(2), 0);
-  EXPECT_EQ(g.Num(3), 6);
-  EXPECT_EQ(g.Str(3), "cde");
-  EXPECT_EQ(g.Str(4), "");
-  EXPECT_EQ(g.Str(5), "");
-  EXPECT_EQ(g.Str(6), "bc");
-  EXPECT_EQ(g.Str(7), "");
-  EXPECT_EQ(g.Str(10), "a");
-  EXPECT_EQ(g.Str(11), "b");
-  EXPECT_EQ(g.Num(12), 0);
-  EXPECT_EQ(g.Str(13), "c");
-  EXPECT_EQ(g.Str(14), "a");
-  EXPECT_EQ(g.Str(15), "");
-  EXPECT_EQ(g.Str(16), "あ");
-  EXPECT_EQ(g.Str(17), "い");
-  EXPECT_EQ(g.Num(18), 1);
-  EXPECT_EQ(g.Num(19), 2);
+  ExpectLines({
+      {"itoa $0,-105", "$0", "-105"},
+      {"itoa2 $1,-105", "$1", "－１０５"},
+      {"itoa2 $2,0", "$2", "０"},
+      {"atoi %0,\"  12ab\"", "%0", "12"},
+      {"atoi %1,\"-7\"", "%1", "-7"},
+      {"atoi %2,\"x\"", "%2", "0"},
+      {"len %3,\"あいう\"", "%3", "6"},
+      {"mid $3,\"abcdef\",2,3", "$3", "cde"},
+      {"mid $4,\"abc\",3,1", "$4", ""},
+      {"mid $5,\"abc\",4,1", "$5", ""},
+      {"mid $6,\"abc\",1,10", "$6", "bc"},
+      {"mid $7,\"abc\",0,0", "$7", ""},
+      {"split \"a,b,,c\",\",\",$10,$11,%12,$13", "$10", "a"},
+      {"split \"a,b,,c\",\",\",$10,$11,%12,$13", "$11", "b"},
+      {"split \"a,b,,c\",\",\",$10,$11,%12,$13", "%12", "0"},
+      {"split \"a,b,,c\",\",\",$10,$11,%12,$13", "$13", "c"},
+      {"split \"a\",\",\",$14,$15", "$14", "a"},
+      {"split \"a\",\",\",$14,$15", "$15", ""},
+      {"split \"あ,い\",\",\",$16,$17", "$16", "あ"},
+      {"split \"あ,い\",\",\",$16,$17", "$17", "い"},
+      {"splitnum \"1:2\",\":\",99,%18,%19", "%18", "1"},
+      {"splitnum \"1:2\",\":\",99,%18,%19", "%19", "2"},
+  });
 }
 
 TEST(InterpreterValue, SplitNeverFindsTheDelimiterInsideATwoByteCharacter) {

@@ -95,12 +95,87 @@ TEST(ScriptLoader, SourceChoiceOrder) {
   }
 }
 
+// A script saved in UTF-8 is recognised and converted; Shift-JIS text is kept byte for byte.
+struct EncodingCase {
+  const char* name;
+  std::string bytes;     // 0.txt as written
+  std::string expected;  // the start of the buffer (Shift-JIS)
+};
+
+void PrintTo(const EncodingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class ScriptEncodings : public ::testing::TestWithParam<EncodingCase> {};
+
+TEST_P(ScriptEncodings, LoadAsShiftJis) {
+  const EncodingCase& c = GetParam();
+  TestGame g;
+  g.Write("0.txt", c.bytes);
+  EXPECT_EQ(Load(g).buffer.substr(0, c.expected.size()), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptEncodings,
+    ::testing::Values(
+        EncodingCase{"ShiftJisKept", Sjis("あいう\n"), Sjis("あいう\n")},
+        EncodingCase{"Utf8Converted", "あいう\n", Sjis("あいう\n")},
+        EncodingCase{"ByteOrderMarkDropped",
+                     "\xEF\xBB\xBF"
+                     "end\n",
+                     "end\n"},
+        EncodingCase{"Utf8WithCrLf", "「か」\r\nend\r\n", Sjis("「か」\nend\n")},
+        // E3 81 82 E3 81 84 (あい in UTF-8) also pairs up as Shift-JIS: read as UTF-8.
+        EncodingCase{"Utf8ThatPairsAsShiftJis", "あい", Sjis("あい")},
+        // Half-width katakana in Shift-JIS that is valid UTF-8 (U+07FD) stays Shift-JIS.
+        EncodingCase{"HalfWidthKanaKept", "\xDF\xBD\n", "\xDF\xBD\n"},
+        EncodingCase{"PlainAscii", "end\n", "end\n"}),
+    [](const ::testing::TestParamInfo<EncodingCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST(ScriptLoader, Utf8ScriptRunsWithOneWarningLine) {
+  TestGame g;
+  g.Write("0.txt", "*define\ngame\n*start\nmov $0,\"漢字\"\nend\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(g.Run(), 0) << g.errorText();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "mavelt: 0.txt is written in UTF-8; converted to Shift-JIS at load\n");
+  EXPECT_EQ(g.Str(0), "漢字");
+}
+
+TEST(ScriptLoader, Utf8CharacterWithoutShiftJisFormIsAnErrorBoxNamingFileAndLine) {
+  TestGame g;
+  g.Write("0.txt", "*define\ngame\n*start\n");
+  g.Write("1.txt", "; a comment\nmov $0,\"😀\"\nend\n");
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.errorTitle(), "スクリプトエラー");
+  EXPECT_EQ(g.errorMessage(),
+            "1.txtはUTF-8で書かれていますが、2行目の文字（U+1F600）はShift-JISで書けません。");
+  EXPECT_EQ(g.errorText(), g.errorMessage());
+}
+
+TEST(ScriptLoader, FolderWithoutScriptSaysWhichNamesWereLookedFor) {
+  TestGame g;
+  g.Write("readme.txt", "not a script");
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.errorTitle(), "スクリプトエラー");
+  EXPECT_EQ(g.errorMessage(),
+            "スクリプトファイルがありません。探した名前：0.txt～99.txt、00.txt～09.txt、"
+            "mvscene.zat、mvscene.dat");
+}
+
 struct HeaderCase {
+  const char* name;
   const char* firstLine;
   int width;
   int height;
   int firstGlobal;
 };
+
+void PrintTo(const HeaderCase& c, std::ostream* os) {
+  *os << c.name << " (\"" << c.firstLine << "\")";
+}
 
 class ScriptHeaders : public ::testing::TestWithParam<HeaderCase> {};
 
@@ -116,14 +191,18 @@ TEST_P(ScriptHeaders, GiveScreenAndBorder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScriptHeaders,
-    ::testing::Values(HeaderCase{";mode800", 800, 600, 200}, HeaderCase{";mode400", 400, 300, 200},
-                      HeaderCase{";mode320", 320, 240, 200}, HeaderCase{";MODE800", 640, 480, 200},
-                      HeaderCase{"; mode800", 640, 480, 200},
-                      HeaderCase{";mode800,value500", 800, 600, 500},
-                      HeaderCase{";value300", 640, 480, 300},
-                      HeaderCase{";value -12x", 640, 480, -12}, HeaderCase{";valuex", 640, 480, 0},
-                      HeaderCase{",value500", 640, 480, 200},
-                      HeaderCase{";mode640,value500", 640, 480, 200}));
+    ::testing::Values(HeaderCase{"Mode800", ";mode800", 800, 600, 200},
+                      HeaderCase{"Mode400", ";mode400", 400, 300, 200},
+                      HeaderCase{"Mode320", ";mode320", 320, 240, 200},
+                      HeaderCase{"UpperCaseModeIgnored", ";MODE800", 640, 480, 200},
+                      HeaderCase{"BlankBeforeModeIgnored", "; mode800", 640, 480, 200},
+                      HeaderCase{"ModeThenValue", ";mode800,value500", 800, 600, 500},
+                      HeaderCase{"ValueAlone", ";value300", 640, 480, 300},
+                      HeaderCase{"ValueReadLikeAtoi", ";value -12x", 640, 480, -12},
+                      HeaderCase{"ValueWithoutDigitsIsZero", ";valuex", 640, 480, 0},
+                      HeaderCase{"CommaValueWithoutModeIgnored", ",value500", 640, 480, 200},
+                      HeaderCase{"UnknownModeHidesValue", ";mode640,value500", 640, 480, 200}),
+    [](const ::testing::TestParamInfo<HeaderCase>& info) { return std::string(info.param.name); });
 
 TEST(ScriptLoader, LabelsAreFoundInAnyCaseAtTheirPositions) {
   TestGame g;

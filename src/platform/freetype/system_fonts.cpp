@@ -22,7 +22,6 @@ namespace mavelt {
 
 namespace {
 
-constexpr int kFixed26Dot6 = 64;
 // Synthetic bold widens strokes by this fraction of the em.
 constexpr int kBoldStrengthDivisor = 32;
 // Rendered cells kept; a page of text uses a few hundred.
