@@ -21,7 +21,7 @@ struct ErrorCase {
 };
 
 inline void ExpectErrorBox(const ErrorCase& c) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   g.Script(c.define, c.start);
   EXPECT_EQ(g.Run(), 1) << c.start;
   EXPECT_EQ(g.errorTitle(), c.title) << c.start;
@@ -69,7 +69,7 @@ inline void ExpectLines(std::initializer_list<LineCase> cases, const std::string
 // An engine after a finished run, whose readers can be pointed at any text.
 class ReaderProbe {
  public:
-  ReaderProbe() {
+  ReaderProbe() : game_(TestGame::kInMemory) {
     game_.Script("", "end\n");
     game_.Run();
   }
