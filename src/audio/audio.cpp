@@ -113,6 +113,21 @@ void AudioWindowDestroyed(Engine& engine) {
   FinalizeMusicPlugin(engine);
 }
 
+void SetCdSwitch(Engine& engine, bool on) {
+  Audio& a = engine.audio;
+  bool wasOn = engine.window.cdOn != 0;
+  engine.window.cdOn = on ? 1 : 0;
+  if (!on) {
+    if (a.shared->DevicePresent()) a.shared->out->Release(kCdVoice);
+    return;
+  }
+  if (!wasOn && a.cdTrack > 0) {
+    int32_t track = a.cdTrack;
+    a.cdTrack = -1;  // not "already playing": start it
+    PlayCdTrack(engine, track, a.cdLooping);
+  }
+}
+
 bool IsWavePlaying(Engine& engine) {
   SoundShared& s = *engine.audio.shared;
   return s.DevicePresent() && s.out->Sounding(kWaveVoice);

@@ -94,6 +94,9 @@ bool IsVoicePlaying(Engine& engine);
 // The window is destroyed: the sound thread stops, every channel is released and the music
 // plug-in is finalised.
 void AudioWindowDestroyed(Engine& engine);
+// The menu's CD switch: off stops the track (its number stays current); on plays the current
+// track again.
+void SetCdSwitch(Engine& engine, bool on);
 // The wave player is sounding (click waits wait for it).
 bool IsWavePlaying(Engine& engine);
 // A left-button release: stops a wave started with stop-on-click.

@@ -82,7 +82,9 @@ bool SoundChannelIsPlaying(Engine& engine, int channel) {
   if (!Valid(channel) || !s.DevicePresent()) return false;
   ChannelFlags& c = s.channels[channel];
   if (!c.playing || c.looping) return false;
-  if (s.out->Ended(channel)) {
+  // A channel started without a sound ends at once (it would otherwise count as playing forever
+  // and hold voice waits and the ducking).
+  if (!c.loaded || s.out->Ended(channel)) {
     SoundChannelRelease(engine, channel);
     return false;
   }

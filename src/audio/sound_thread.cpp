@@ -15,7 +15,7 @@ constexpr int32_t kDuckStep = 2;
 // Channel 0 plays a voice that has not ended (looping voices do not count).
 bool VoicePlaying(SoundShared& s) {
   ChannelFlags& c = s.channels[kVoiceChannel];
-  return s.DevicePresent() && c.playing && !c.looping && !s.out->Ended(kVoiceChannel);
+  return s.DevicePresent() && c.loaded && c.playing && !c.looping && !s.out->Ended(kVoiceChannel);
 }
 
 void DuckStep(SoundShared& s) {

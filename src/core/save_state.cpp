@@ -7,22 +7,6 @@
 
 namespace mavelt {
 
-namespace {
-
-constexpr int32_t kNoCdTrack = -1;
-
-void ReservedInts(Serializer& s, int count) {
-  for (int i = 0; i < count; ++i) s.ReservedInt();
-}
-
-// A field of a subsystem not built yet whose "nothing" is not 0: written as that value,
-// dropped on reading.
-void Placeholder(Serializer& s, int32_t value) {
-  s.Int(value);
-}
-
-}  // namespace
-
 void Sync(Serializer& s, CallStack& stack) {
   int32_t depth = stack.count;
   s.Int(depth);
@@ -101,12 +85,19 @@ void SyncSaveRecord(Serializer& s, Engine& engine) {
   s.Int(layers.monoGreen);
   s.Int(layers.monoRed);
   s.Int(layers.negaMode);
-  s.ReservedString();  // MIDI name
-  s.ReservedString();  // wave name
-  Placeholder(s, kNoCdTrack);
-  ReservedInts(s, 4);  // looping: MIDI, wave, CD, music
-  s.ReservedInt();     // music saved flag
-  s.ReservedString();  // music name
+  Audio& audio = engine.audio;
+  s.String(audio.midiName);
+  s.String(audio.waveName);
+  s.Int(audio.cdTrack);
+  s.Bool(audio.midiLooping);
+  s.Bool(audio.waveLooping);
+  s.Bool(audio.cdLooping);
+  s.Bool(audio.musicLooping);
+  // The music's name only when it is to come back: saved, and not the voice's music.
+  s.Bool(audio.musicSaved);
+  std::string music = audio.musicSaved && !audio.voiceMusicMark ? audio.musicName : std::string();
+  s.String(music);
+  if (s.reading() && audio.musicSaved && !audio.voiceMusicMark) audio.musicName = music;
   s.Int(tw.eraseWindow);
   s.Int(text.textMode);
   if (version >= 1) {
@@ -115,13 +106,13 @@ void SyncSaveRecord(Serializer& s, Engine& engine) {
   }
   s.ReservedInt();  // unused
   s.Int(layers.allSpritesHidden);
-  s.ReservedInt();     // backlog on
-  s.ReservedString();  // button picture (btndef)
+  s.ReservedInt();  // backlog on
+  s.String(graphics.buttons.pictureTag);
   SyncArrayElements(s, engine.vars);
   s.Int(graphics.effectSettings.effectSpeed);
   s.Int(tw.eraseWindowOnCharacters);
-  s.ReservedString();  // loopbgm intro
-  s.ReservedString();  // loopbgm loop
+  s.String(audio.introName);
+  s.String(audio.loopName);
   s.Int(tw.rubyOn);
   s.Int(tw.rubyWidth);
   s.Int(tw.rubyHeight);
@@ -134,8 +125,8 @@ void SyncSaveRecord(Serializer& s, Engine& engine) {
   s.ReservedInt();  // page tag set, again
   s.Int(layers.allSpritesHidden);
   s.Int(layers.allSprites2Hidden);
-  s.ReservedInt();     // loop point flag
-  s.ReservedString();  // loop point text
+  s.Bool(audio.loopPointSet);
+  s.String(audio.loopPointText);
 }
 
 std::vector<uint8_t> SaveRecordOf(Engine& engine) {

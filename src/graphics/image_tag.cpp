@@ -221,6 +221,8 @@ class TagParser {
   bool StringSprite() {
     out_.stringSprite = true;
     StringSpriteTag& s = out_.stringTag;
+    // `:s;#rrggbb...`: an empty size part, read as none.
+    if (in_.Peek() == ';') in_.Advance();
     if (in_.Peek() == '/') {
       in_.Advance();
       s.hasSize = true;

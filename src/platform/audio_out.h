@@ -32,6 +32,10 @@ struct PcmSound {
   int64_t Frames() const { return channels > 0 ? samples.size() / channels : 0; }
 };
 
+// Sounds are cut at this length in the device format (about 318 MB), so that no file makes
+// the engine take all memory.
+constexpr int64_t kMaxSoundSeconds = 30 * 60;
+
 // The same sound at the device rate, stereo (a mono sound at full level on both sides; further
 // channels beyond the first two dropped). Linear interpolation between source frames.
 PcmSound ToDeviceFormat(const PcmSound& in);

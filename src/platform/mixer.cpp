@@ -11,7 +11,7 @@ PcmSound ToDeviceFormat(const PcmSound& in) {
   out.rate = kDeviceRate;
   out.channels = kDeviceChannels;
   if (in.channels <= 0 || in.rate <= 0) return out;
-  const int64_t inFrames = in.Frames();
+  const int64_t inFrames = std::min<int64_t>(in.Frames(), kMaxSoundSeconds * in.rate);
   const int ch = in.channels;
   auto sampleAt = [&](int64_t frame, int side) -> int {
     int c = ch == 1 ? 0 : side;
@@ -35,7 +35,7 @@ PcmSound ToDeviceFormat(const PcmSound& in) {
     int64_t j = std::min(i + 1, inFrames - 1);
     for (int side = 0; side < 2; ++side) {
       int a = sampleAt(i, side), b = sampleAt(j, side);
-      out.samples[f * 2 + side] = static_cast<int16_t>(a + (((b - a) * frac) >> 16));
+      out.samples[f * 2 + side] = static_cast<int16_t>(a + ((int64_t{b - a} * frac) >> 16));
     }
   }
   return out;

@@ -1,5 +1,6 @@
 #include "text/click_wait.h"
 
+#include "audio/audio.h"
 #include "core/engine.h"
 #include "storage/persistent_data.h"
 #include "text/backlog.h"
@@ -11,6 +12,8 @@ namespace mavelt {
 namespace {
 
 constexpr int32_t kSaveAfterMs = 1000;
+// How often auto mode looks whether the voice has ended.
+constexpr int32_t kSoundPollMs = 10;
 // rightClickMode of `rgosub`: the right click calls a subroutine.
 constexpr int32_t kRightClickSubroutine = 2;
 
@@ -37,10 +40,9 @@ void WaitForEscapeRelease(Engine& engine) {
   Wait(engine, {.done = [&](const Message*) { return KeyState(engine, vk::kEscape) == 0; }});
 }
 
-// Click sounds play on the sound-effect channel of the system sounds.
-void PlayClickVoice(Engine& engine, const std::string& name) {
-  (void)engine;
-  (void)name;
+// Auto mode moves on once its time has passed and the voice and the wave have ended.
+bool AutoAdvanceDue(Engine& engine, int32_t elapsed) {
+  return elapsed >= AutoAdvanceTime(engine) && !IsWavePlaying(engine) && !IsVoicePlaying(engine);
 }
 
 }  // namespace
@@ -71,7 +73,7 @@ WaitResult ClickWait(Engine& engine) {
       saved = true;
       SavePersistentData(engine);
     }
-    if (w.autoMode && elapsed >= AutoAdvanceTime(engine)) return true;
+    if (w.autoMode && AutoAdvanceDue(engine, elapsed)) return true;
     if (w.autoClickOn) {
       if (elapsed >= engine.text.autoClickTime) return true;
     } else {
@@ -111,7 +113,11 @@ WaitResult ClickWait(Engine& engine) {
       if (timeout < 0 || left < timeout) timeout = left;
     };
     if (!saved) until(kSaveAfterMs + 1);
-    if (w.autoMode) until(AutoAdvanceTime(engine));
+    if (w.autoMode) {
+      // Past its time auto mode waits for the voice: it looks again a little later.
+      const int32_t at = AutoAdvanceTime(engine);
+      until(elapsed >= at ? elapsed + kSoundPollMs : at);
+    }
     if (w.autoClickOn) until(engine.text.autoClickTime);
     return timeout;
   };
@@ -119,7 +125,7 @@ WaitResult ClickWait(Engine& engine) {
   if (abandon) result = WaitResult::Abandoned;
   if (result == WaitResult::Completed && !w.skipMode) {
     const std::string& voice = cursor == 2 ? cws.pageVoice : cws.clickVoice;
-    if (!voice.empty()) PlayClickVoice(engine, voice);
+    if (!voice.empty()) PlaySystemSound(engine, voice, false);
   }
   if (cursor) HideClickCursor(engine);
   tw.cursorShown = 0;

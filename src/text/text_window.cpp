@@ -208,9 +208,11 @@ void DrawGlyph(Engine& engine, unsigned char first, unsigned char second, int32_
       link.text += static_cast<char>(second);
     }
   }
-  const uint32_t color = static_cast<uint32_t>(t.textRed & 0xFF) << 16 |
-                         static_cast<uint32_t>(t.textGreen & 0xFF) << 8 |
-                         static_cast<uint32_t>(t.textBlue & 0xFF);
+  // A text button's cells are drawn in the link colour.
+  const uint32_t color = t.openLink >= 0 ? t.linkColor
+                                         : static_cast<uint32_t>(t.textRed & 0xFF) << 16 |
+                                               static_cast<uint32_t>(t.textGreen & 0xFF) << 8 |
+                                               static_cast<uint32_t>(t.textBlue & 0xFF);
   const Rect screen{0, 0, engine.window.screenWidth - 1, engine.window.screenHeight - 1};
   DrawTextCell(engine, first, second, x, y, color, screen);
   if (!instant) PresentScreen(engine);

@@ -1,5 +1,6 @@
 #include "ui/menu_commands.h"
 
+#include "audio/audio.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
@@ -198,13 +199,11 @@ void RunMenuCommand(Engine& engine, int id) {
       return;
     case kCmdCdOn:
       CheckOnly(menu, kCmdCdOn, {kCmdCdOn, kCmdCdOff});
-      // Turning CD audio back on plays the current track once the CD player exists.
-      w.cdOn = 1;
+      SetCdSwitch(engine, true);
       return;
     case kCmdCdOff:
-      // The CD player is stopped and closed here once it exists.
       CheckOnly(menu, kCmdCdOff, {kCmdCdOn, kCmdCdOff});
-      w.cdOn = 0;
+      SetCdSwitch(engine, false);
       return;
     case kCmdReadSkipOn:
     case kCmdReadSkipOff:

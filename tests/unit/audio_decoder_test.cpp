@@ -79,6 +79,16 @@ TEST(WavDecode, PcmLayouts) {
   EXPECT_EQ(pcm->channels, 2);
   EXPECT_EQ(pcm->rate, 22050);
   EXPECT_EQ(pcm->samples, stereo);
+  // A codec that no decoder knows, or an implausible rate, is no readable sound.
+  std::string unknown = WavBytes(stereo, 2, 22050);
+  unknown[20] = 0x00;
+  unknown[21] = 0x01;
+  EXPECT_FALSE(DecodeWav(Data(unknown), unknown.size()));
+  std::string slow = WavBytes(stereo, 2, 1);
+  EXPECT_FALSE(DecodeWav(Data(slow), slow.size()));
+  // Full-scale neighbours interpolate without overflow.
+  PcmSound loud{22050, 1, {-32768, 32767}};
+  EXPECT_NEAR(ToDeviceFormat(loud).samples[2], 0, 1);
   // A mono sound is heard at full level on both sides; 22,050 Hz becomes twice the frames.
   PcmSound mono{22050, 1, {0, 1000, 2000}};
   PcmSound device = ToDeviceFormat(mono);

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include "audio/audio.h"
+#include "audio/decoders/mp3.h"
+#include "audio/decoders/vorbis.h"
+#include "audio/decoders/wav.h"
 #include "audio/players.h"
 #include "audio_test_sounds.h"
 #include "platform/sound_font.h"
@@ -21,6 +24,14 @@ const std::vector<int16_t>& RunRecorded(TestGame& g, const std::string& defines,
   g.Script(defines, lines + "end\n");
   g.Run(input, options);
   return g.host().audio().recording();
+}
+
+// A test file decoded by its extension.
+std::optional<PcmSound> DecodeSoundForTest(const std::string& bytes) {
+  const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
+  if (bytes.compare(0, 4, "OggS") == 0) return DecodeVorbis(data, bytes.size());
+  if (bytes.compare(0, 4, "RIFF") == 0) return DecodeWav(data, bytes.size());
+  return DecodeMp3(data, bytes.size());
 }
 
 int Expected(double amplitude, int32_t level) {
@@ -53,6 +64,35 @@ TEST(SoundLevels, PeaksFollowTheDecibelConversion) {
     int want = Expected(kAmplitude, c.level);
     EXPECT_NEAR(mix.Peak(on + 20, on + 250), want, 1) << c.name;
     EXPECT_NEAR(mix.Peak(on + 20, on + 250, 1), want, 1) << c.name << " (right)";
+  }
+}
+
+// Each format through the music player at volume 50: the recorded peak is the decoded sound's
+// peak at −12.5 dB, to the sample.
+TEST(SoundLevels, EveryFormatIsHeardAtTheConvertedLevel) {
+  struct Format {
+    const char* file;
+    const char* command;  // makes the file from s.wav in the game folder
+  };
+  const Format formats[] = {
+      {"s.wav", nullptr},
+      {"ima.wav", "sox s.wav -e ima-adpcm ima.wav"},
+      {"s.ogg", "sox s.wav s.ogg"},
+      {"s.mp3", "ffmpeg -y -i s.wav -c:a libmp3lame s.mp3"},
+  };
+  for (const Format& f : formats) {
+    TestGame g;
+    g.Write("s.wav", WavBytes(Sine(1000, 400, kAmplitude)));
+    if (f.command) {
+      ASSERT_TRUE(Shell("cd " + g.dir() + " && " + f.command)) << f.file;
+    }
+    std::string bytes = ReadFileBytes(g.dir() + "/" + f.file);
+    auto pcm = DecodeSoundForTest(bytes);
+    ASSERT_TRUE(pcm) << f.file;
+    int decodedPeak = 0;
+    for (int16_t s : pcm->samples) decodedPeak = std::max(decodedPeak, std::abs(int{s}));
+    Mix mix{RunRecorded(g, "", std::string("bgmvol 50\nbgm \"") + f.file + "\"\nwait 600\n")};
+    EXPECT_NEAR(mix.Peak(0, 2000), Expected(decodedPeak, -1250), 1) << f.file;
   }
 }
 
@@ -137,6 +177,14 @@ TEST(SoundDucking, MusicGoesDownUnderTheVoiceAndComesBack) {
   EXPECT_NEAR(mix.Peak(voice + 850, voice + 1200), kAmplitude, 1);
 }
 
+TEST(SoundDucking, AVoiceChannelStartedEmptyDoesNotHoldTheMusicDown) {
+  TestGame g;
+  g.Write("m.wav", WavBytes(Sine(1000, 200, kAmplitude)));
+  Mix mix{RunRecorded(g, "", "bgmdownmode 1\nbgm \"m.wav\"\ndwaveplay 0\nwait 600\n")};
+  double on = mix.Onset();
+  EXPECT_NEAR(mix.Peak(on + 300, on + 600), kAmplitude, 1);
+}
+
 TEST(SoundMixing, ThirtyTwoChannelsSaturateInsteadOfWrapping) {
   TestGame g;
   std::vector<int16_t> tone = Sine(1000, 300, kAmplitude);
@@ -176,6 +224,13 @@ TEST(SoundPlayers, CdTracksPlayFilesOfTheCdFolder) {
     double on = mix.Onset();
     EXPECT_NEAR(mix.Peak(on + 10, on + 250), 6000, 2);
     EXPECT_EQ(g.Num(1), 32767);
+  }
+  {
+    // The menu's CD switch: off silences the looping track, on plays it again.
+    Mix mix{RunRecorded(g, "", "play \"*2\"\nwait 1500\n", "900 menu 40022\n1200 menu 40021\n")};
+    EXPECT_NEAR(mix.Peak(700, 880), 12000, 1);
+    EXPECT_EQ(mix.Peak(950, 1150), 0);
+    EXPECT_NEAR(mix.Peak(1250, 1450), 12000, 1);
   }
 }
 
@@ -240,6 +295,8 @@ TEST(SoundCommands, FailuresAreErrorBoxesOrSilence) {
       {"unreadable sound is silent", "", "dwave 1,\"bad.wav\"\nbgm \"bad.wav\"\nwait 100\n", "",
        ""},
       {"format chunk too long is silent", "", "dwave 1,\"big.wav\"\nwait 100\n", "", ""},
+      {"cut Ogg and MP3 files are silent", "",
+       "dwave 1,\"cut.ogg\"\nbgm \"cut.mp3\"\nloopbgm \"cut.ogg\",\"cut.mp3\"\nwait 100\n", "", ""},
       {"volume above 100", "", "voicevol 101\n", "エラー", "ボリュームは０～１００です。"},
       {"volume below 0", "", "bgmvol -1\n", "エラー", "ボリュームは０～１００です。"},
       {"channel 200", "", "dwave 200,\"s.wav\"\n", "エラー", "チャンネル番号は０～１９９です。"},
@@ -252,6 +309,8 @@ TEST(SoundCommands, FailuresAreErrorBoxesOrSilence) {
     g.Write("s.mp3", "not really");
     g.Write("bad.wav", std::string(3000, 'x'));
     g.Write("big.wav", WavBytes(Sine(1000, 100, kAmplitude), 1, kRate, {}, 200));
+    g.Write("cut.ogg", std::string("OggS\0\x02", 6));
+    g.Write("cut.mp3", std::string("\xff\xfb\x90\x64", 4));
     RunRecorded(g, c.defines, c.lines);
     if (*c.title == '\0') {
       EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End) << c.name << ": " << g.errorMessage();

@@ -56,6 +56,35 @@ TEST(DrawPixels, FlushFrameBrightensAndLaysTheZoomOverCompose) {
   EXPECT_EQ(PixelAt(work, 0, 0)[0], 255) << "saturated";
 }
 
+TEST(DrawPixels, StretchAndPanoramaColumns) {
+  // `blt`'s stretch: a 2 x 1 area of an 8-bit picture doubled onto 4 x 2, nearest neighbour.
+  Surface button = Indexed(3, 1, {0, 1, 2}, {{1, 1, 1}, {50, 60, 70}, {80, 90, 100}});
+  Surface window = Solid(6, 3, kA);
+  StretchNearest(window, 1, 1, 4, 2, button, 1, 0, 2, 1);
+  EXPECT_EQ(PixelAt(window, 1, 1), (Bgr{50, 60, 70}));
+  EXPECT_EQ(PixelAt(window, 2, 2), (Bgr{50, 60, 70}));
+  EXPECT_EQ(PixelAt(window, 3, 1), (Bgr{80, 90, 100}));
+  EXPECT_EQ(PixelAt(window, 5, 1), kA);
+  EXPECT_EQ(PixelAt(window, 1, 0), kA);
+  // `panoramatest`: no cut in the middle column, the most at the edges (26 rows at 640 wide).
+  EXPECT_EQ(PanoramaCut(320, 640), 0);
+  EXPECT_EQ(PanoramaCut(0, 640), 26);
+  EXPECT_EQ(PanoramaCut(639, 640), 26);
+  // 40 x 4: column 0 loses one row at the top and bottom, rows 1..2 stretched over 0..3.
+  Surface picture;
+  picture.Create(40, 4, 24);
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 40; ++x) SetPixel(picture, x, y, {static_cast<uint8_t>(y), 0, 0});
+  PanoramaDistort(picture);
+  std::vector<uint8_t> edge, middle;
+  for (int32_t y = 0; y < 4; ++y) {
+    edge.push_back(PixelAt(picture, 0, y)[0]);
+    middle.push_back(PixelAt(picture, 20, y)[0]);
+  }
+  EXPECT_EQ(edge, (std::vector<uint8_t>{1, 1, 2, 2}));
+  EXPECT_EQ(middle, (std::vector<uint8_t>{0, 1, 2, 3}));
+}
+
 TEST(DrawPixels, MatrixDrawingOfAnAlphaCell) {
   // A 2 x 2 cell: colour on the left, mask on the right (0 opaque, 255 clear).
   Surface sp;

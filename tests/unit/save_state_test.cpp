@@ -46,11 +46,24 @@ TEST(SaveState, RecordReadIntoAResetEngineRestoresTheSavedState) {
         "end\n");
   ASSERT_EQ(s.game.outcome().exit, RunOutcome::Exit::End) << s.Error();
   Engine& e = s.engine();
+  // The sound as a playing game would have it (the run itself plays nothing).
+  e.audio.musicName = "bgm\\m.ogg";
+  e.audio.musicSaved = true;
+  e.audio.loopPointSet = true;
+  e.audio.loopPointText = "44100";
+  e.audio.midiName = "a.mid";
+  e.audio.midiLooping = true;
+  e.audio.cdTrack = 3;
   std::string dump = DumpWithoutScreen(e);
   std::vector<uint8_t> record = SaveRecordOf(e);
 
   GameReset(e);
   for (ArrayRecord& a : e.vars.arrays) std::fill(a.elements.begin(), a.elements.end(), 0);
+  e.audio.musicName.clear();
+  e.audio.musicSaved = e.audio.loopPointSet = e.audio.midiLooping = false;
+  e.audio.loopPointText.clear();
+  e.audio.midiName.clear();
+  e.audio.cdTrack = -1;
   ASSERT_NE(SaveRecordOf(e), record) << "the reset should change the saved state";
 
   ReadRecord(e, record);
@@ -67,6 +80,25 @@ TEST(SaveState, RecordReadIntoAResetEngineRestoresTheSavedState) {
   EXPECT_EQ(e.interp.callStack.count, 1);
   EXPECT_EQ(e.vars.arrays[0].elements[2], 7);
   EXPECT_EQ(s.game.Num(250), 9) << "global variables are not part of the record";
+  EXPECT_EQ(e.audio.musicName, "bgm\\m.ogg");
+  EXPECT_EQ(e.audio.loopPointText, "44100");
+  EXPECT_EQ(e.audio.cdTrack, 3);
+  EXPECT_TRUE(e.audio.midiLooping);
+}
+
+TEST(SaveState, MusicOfTheVoiceDoesNotComeBack) {
+  TestGame g;
+  g.Script("", "end\n");
+  ASSERT_EQ(g.Run(), 0);
+  Engine& e = g.engine();
+  e.audio.musicName = "voice.ogg";
+  e.audio.musicSaved = true;
+  e.audio.voiceMusicMark = true;
+  std::vector<uint8_t> record = SaveRecordOf(e);
+  e.audio.voiceMusicMark = false;
+  e.audio.musicName = "now.ogg";
+  ReadRecord(e, record);
+  EXPECT_EQ(e.audio.musicName, "") << "saved without its name";
 }
 
 TEST(SaveState, SavePointKeepsTheStateAtItsStatementNotTheLatest) {
@@ -89,6 +121,7 @@ TEST(SaveState, SavePointKeepsTheStateAtItsStatementNotTheLatest) {
 
 TEST(SaveState, CutOrDamagedRecordsReadAsFarAsTheyGo) {
   SpriteGame s;
+  s.Picture("red.png", 8, 8, Rgba{255, 0, 0, 255});
   s.Run("", "mov %1,5:mov $1,\"abc\"\nlsp 3,\":c;red.png\",20,30\ngosub *sub\n*sub\nend\n");
   Engine& e = s.engine();
   std::vector<uint8_t> record = SaveRecordOf(e);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "audio_test_sounds.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -120,6 +121,18 @@ TEST(AutoMode, AdvancesAfterItsTime) {
     EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
     EXPECT_EQ(g.engine().platform.clock->NowMs(), kGameStartMs + 100 + c.waits);
   }
+}
+
+TEST(AutoMode, WaitsForTheVoiceToEnd) {
+  TestGame g;
+  g.Write("v.wav", WavBytes(Sine(440, 1500, 0.3)));
+  g.Script("", "automode_time 200\nwait 100\ntextspeed 0\ndwave 0,\"v.wav\"\nあ@\nend\n");
+  EXPECT_EQ(g.Run("0 menu 40019\n"), 0);
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+  // The voice of 1.5 s outlasts the 200 ms of auto mode.
+  const uint32_t now = g.engine().platform.clock->NowMs();
+  EXPECT_GE(now, kGameStartMs + 100 + 1500);
+  EXPECT_LT(now, kGameStartMs + 100 + 1600);
 }
 
 TEST(Traps, JumpOnAClickBetweenStatements) {

@@ -453,3 +453,24 @@ TEST_F(TextWindowTest, MissingCursorPictureShowsNothing) {
 
 }  // namespace
 }  // namespace mavelt::test
+
+namespace mavelt::test {
+namespace {
+
+TEST(TextButtons, WaitReportsTheButtonUnderTheClickAndClearsThePage) {
+  TestGame g;
+  // Two buttons: number 1 (automatic) on the first cells, number 5 after them.
+  g.Script("",
+           "<いち>と<5に>\ngettextbtnstr $1,5\ntextbtnwait %0\nmov %3,%0\n"
+           "<さん>\ntextbtnwait %2\nend\n");
+  // The first cell is at (21, 16), 26 x 26 on a pitch of 26.
+  ASSERT_EQ(g.Run("1000 move 30 25\n1100 click 30 25\n2000 move 300 300\n2100 click 300 300\n"), 0)
+      << g.errorText();
+  EXPECT_EQ(g.Str(1), "に");
+  EXPECT_EQ(g.Num(3), 1);
+  EXPECT_EQ(g.Num(2), 0) << "a click beside the buttons";
+  EXPECT_TRUE(g.engine().textWindow.links.empty()) << "the wait's end clears the page";
+}
+
+}  // namespace
+}  // namespace mavelt::test

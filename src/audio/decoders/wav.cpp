@@ -10,7 +10,24 @@ namespace mavelt {
 namespace {
 
 constexpr uint16_t kMaxChannels = 8;
+constexpr uint32_t kMinRate = 1000;
 constexpr uint32_t kMaxRate = 384000;
+
+// The compressed codecs handed to libsndfile; anything else is no readable WAV.
+constexpr uint16_t kCodecs[] = {
+    0x0002,  // MS ADPCM
+    0x0003,  // IEEE float
+    0x0006,  // A-law
+    0x0007,  // µ-law
+    0x0011,  // IMA ADPCM
+    0x0031,  // GSM 6.10
+    0xFFFE,  // extensible (PCM or float inside)
+};
+
+bool Plausible(const WavScan& scan) {
+  return scan.channels >= 1 && scan.channels <= kMaxChannels && scan.rate >= kMinRate &&
+         scan.rate <= kMaxRate;
+}
 
 uint32_t Le32(const uint8_t* p) {
   return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
@@ -125,7 +142,9 @@ std::optional<WavScan> ScanWav(const uint8_t* data, size_t size) {
   pos += formatBytes;
   // Fields a short chunk does not reach stay 0, as in a zeroed format structure.
   uint8_t fields[16] = {};
-  std::memcpy(fields, scan.format.data(), std::min<size_t>(formatBytes, sizeof fields));
+  if (formatBytes > 0) {
+    std::memcpy(fields, scan.format.data(), std::min<size_t>(formatBytes, sizeof fields));
+  }
   scan.formatTag = Le16(fields);
   scan.channels = Le16(fields + 2);
   scan.rate = Le32(fields + 4);
@@ -143,9 +162,11 @@ std::optional<WavScan> ScanWav(const uint8_t* data, size_t size) {
 std::optional<PcmSound> DecodeWav(const uint8_t* data, size_t size) {
   auto scan = ScanWav(data, size);
   if (!scan) return std::nullopt;
-  if (scan->formatTag != kWavFormatPcm) return DecodeCompressed(*scan, data);
-  if (scan->channels == 0 || scan->channels > kMaxChannels || scan->rate == 0 ||
-      scan->rate > kMaxRate) {
+  if (!Plausible(*scan)) return std::nullopt;
+  if (scan->formatTag != kWavFormatPcm) {
+    for (uint16_t codec : kCodecs) {
+      if (scan->formatTag == codec) return DecodeCompressed(*scan, data);
+    }
     return std::nullopt;
   }
   const int bytesPerSample = (scan->bits + 7) / 8;
