@@ -14,6 +14,9 @@ namespace {
 constexpr int32_t kBytesPerPixel = 3;
 constexpr uint16_t kOpaque = 255;
 constexpr int32_t kByteRange = 255;
+constexpr int32_t kPushFromLeftType = 11;
+constexpr int32_t kPushFromRightType = 12;
+constexpr int32_t kPushFromTopType = 13;
 constexpr int32_t kCombWidthNumerator = 1170;
 constexpr int32_t kCombWidthBase = 640;
 constexpr int32_t kCombHeightNumerator = 1010;
@@ -186,6 +189,29 @@ void ScrollContent(Surface& s, int32_t dx, int32_t dy) {
     } else {
       for (int32_t y = 0; y < H + dy; ++y) std::memcpy(s.Row(y), s.Row(y - dy), bytes);
     }
+  }
+}
+
+void PushStep(Surface& window, const Surface& compose, int32_t type, int32_t position) {
+  if (!Usable(window) || !Usable(compose)) return;
+  const int32_t W = window.width, H = window.height;
+  switch (type) {
+    case kPushFromLeftType:
+      ScrollContent(window, kPushStripX, 0);
+      window.BltInto(0, 0, kPushStripX, H, compose, position, 0);
+      break;
+    case kPushFromRightType:
+      ScrollContent(window, -kPushStripX, 0);
+      window.BltInto(W - kPushStripX, 0, kPushStripX, H, compose, position, 0);
+      break;
+    case kPushFromTopType:
+      ScrollContent(window, 0, kPushStripY);
+      window.BltInto(0, 0, W, kPushStripY, compose, 0, position);
+      break;
+    default:
+      ScrollContent(window, 0, -kPushStripY);
+      window.BltInto(0, H - kPushStripY, W, kPushStripY, compose, 0, position);
+      break;
   }
 }
 

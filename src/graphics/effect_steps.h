@@ -61,6 +61,12 @@ int32_t CombLastRow(int32_t screenHeight);
 // old pixels.
 void ScrollContent(Surface& s, int32_t dx, int32_t dy);
 
+// One step of a push: the whole window moves one strip away from the edge the new picture
+// comes from, and the compose strip at `position` (a column x for types 11 and 12, a row y for
+// 13 and 14) comes in at that edge: 11 from the left, 12 from the right, 13 from the top, 14
+// from the bottom.
+void PushStep(Surface& window, const Surface& compose, int32_t type, int32_t position);
+
 // Cross-fade at level a: every second byte of the area, from byte `phase` (0 or 1) of each run,
 // work := M(compose, a) + M(screen, 255 - a). The whole screen is one run; any other area a
 // run of 3 * cw bytes a row. The work surface's area is then what the window shows.

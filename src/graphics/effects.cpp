@@ -180,57 +180,19 @@ struct EffectRun {
   // The whole window moves by a strip a step while the next strip of the new picture comes in
   // at the edge it moves away from.
   bool Push(int32_t type) {
-    Surface& win = g.windowSurface;
-    const Surface& comp = g.composeSurface;
     const bool across = type == kPushFromLeft || type == kPushFromRight;
     const int64_t budget = across ? int64_t{W} * duration / kBaseWidth / kPushSteps
                                   : int64_t{H} * duration / kBaseHeight / kPushSteps;
-    auto step = [&](auto draw) {
+    // The strip positions: from the far edge towards 0 for 11 and 13, from 0 upwards for 12
+    // and 14.
+    const int32_t strip = across ? kPushStripX : kPushStripY;
+    const int32_t size = across ? W : H;
+    const bool downwards = type == kPushFromLeft || type == kPushFromTop;
+    for (int32_t p = downwards ? size - strip : 0; downwards ? p >= 0 : p <= size - strip;
+         p += downwards ? -strip : strip) {
       const uint32_t start = engine.platform.clock->NowMs();
-      draw();
-      return FinishStep(engine, start, budget);
-    };
-    switch (type) {
-      case kPushFromLeft:
-        for (int32_t x = W - kPushStripX; x >= 0; x -= kPushStripX) {
-          if (!step([&] {
-                ScrollContent(win, kPushStripX, 0);
-                win.BltInto(0, 0, kPushStripX, H, comp, x, 0);
-              })) {
-            return false;
-          }
-        }
-        break;
-      case kPushFromRight:
-        for (int32_t x = 0; x < W - (kPushStripX - 1); x += kPushStripX) {
-          if (!step([&] {
-                ScrollContent(win, -kPushStripX, 0);
-                win.BltInto(W - kPushStripX, 0, kPushStripX, H, comp, x, 0);
-              })) {
-            return false;
-          }
-        }
-        break;
-      case kPushFromTop:
-        for (int32_t y = H - kPushStripY; y >= 0; y -= kPushStripY) {
-          if (!step([&] {
-                ScrollContent(win, 0, kPushStripY);
-                win.BltInto(0, 0, W, kPushStripY, comp, 0, y);
-              })) {
-            return false;
-          }
-        }
-        break;
-      default:
-        for (int32_t y = 0; y <= H - kPushStripY; y += kPushStripY) {
-          if (!step([&] {
-                ScrollContent(win, 0, -kPushStripY);
-                win.BltInto(0, H - kPushStripY, W, kPushStripY, comp, 0, y);
-              })) {
-            return false;
-          }
-        }
-        break;
+      PushStep(g.windowSurface, g.composeSurface, type, p);
+      if (!FinishStep(engine, start, budget)) return false;
     }
     return true;
   }

@@ -11,6 +11,7 @@ CommandTable UiCommands();
 CommandTable TextCommands();
 CommandTable TextWindowCommands();
 CommandTable SelectionCommands();
+CommandTable TextSpriteCommands();
 CommandTable GraphicsCommands();
 CommandTable ImageCommands();
 CommandTable SpriteCommands();
@@ -24,7 +25,7 @@ std::span<const CommandTable> AllCommandTables() {
       CoreCommands(),       DefineSettingCommands(), UiCommands(),     TextCommands(),
       TextWindowCommands(), GraphicsCommands(),      ImageCommands(),  SpriteCommands(),
       AudioCommands(),      StorageCommands(),       PluginCommands(), DebugCommands(),
-      SelectionCommands(),
+      SelectionCommands(),  TextSpriteCommands(),
   };
   return kTables;
 }

@@ -9,6 +9,7 @@
 #include "platform/encoding.h"
 #include "text/glyph.h"
 #include "text/text_window.h"
+#include "text/writer_kinsoku.h"
 
 namespace mavelt {
 
@@ -111,7 +112,12 @@ int32_t DrawString(Engine& engine, std::string_view text, int32_t& x, int32_t& y
     }
     ++column;
     widest = std::max(widest, std::min(column, t.textColumns));
-    if (column >= t.textColumns && i < text.size() && text[i] != '\0') {
+    // The characters that must stay together with the next one (the writer's look-ahead)
+    // decide whether it still fits on this line.
+    const WriterState& ws = engine.text.writer;
+    const Lookahead ahead = ScanAhead(text, i, engine.interp.modes.english != 0, ws.noLineEnd);
+    const int k = CharactersKeptTogether(ahead, ws.noLineStart, ws.noLineEnd, ws.kinsokuOff != 0);
+    if (column + k >= t.textColumns && i < text.size() && text[i] != '\0') {
       column = 0;
       ++line;
     }

@@ -11,6 +11,7 @@
 #include "core/interpreter_messages.h"
 #include "core/messages.h"
 #include "core/reader.h"
+#include "core/save_state.h"
 #include "graphics/button_wait.h"
 #include "graphics/buttons.h"
 #include "graphics/compose.h"
@@ -119,6 +120,8 @@ void CmdSelnum(Engine& engine) {
 }
 
 void CmdCsel(Engine& engine) {
+  // csel ends the run of save points: the one taken at this statement keeps the state before it.
+  SettleSavePoint(engine);
   SelectionState& sel = Selection(engine);
   ReadChoices(engine, sel.cselTexts, &sel.cselLabels);
   sel.cselCount = static_cast<int32_t>(sel.cselTexts.size());

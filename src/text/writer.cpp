@@ -219,7 +219,9 @@ Flow Writer::ClickTrigger(size_t after, unsigned char first, unsigned char secon
     return Flow::Continue;
   if (st_.underscore || !TableHolds(ws_.clickChars, MakePair(first, second))) return Flow::Continue;
   const bool page = tw_.cursorLine >= tw_.textLines - ws_.clickPageLines;
-  if (engine_.interp.modes.textgosub) {
+  const bool waits =
+      engine_.text.textMode && (page || !(tw_.restOfPageInstant || engine_.window.pageMode));
+  if (engine_.interp.modes.textgosub && waits) {
     // The rest of the line is read again as a new statement when the routine returns.
     int32_t back = static_cast<int32_t>(st_.text.size() - after);
     engine_.interp.position = std::max(0, engine_.interp.position - back);

@@ -216,18 +216,37 @@ TEST(EffectSteps, MosaicTakesEachBlocksBottomLeftPixel) {
 }
 
 TEST(EffectSteps, PushScrollsTheWindowAndBringsInAStrip) {
-  Surface window;
-  window.Create(16, 12, 24);
-  for (int32_t y = 0; y < 12; ++y)
-    for (int32_t x = 0; x < 16; ++x)
-      SetPixel(window, x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), 1});
-  Surface right = window, down = window;
-  ScrollContent(right, kPushStripX, 0);
-  EXPECT_EQ(PixelAt(right, 8, 3), (Bgr{0, 3, 1}));
-  EXPECT_EQ(PixelAt(right, 15, 3), (Bgr{7, 3, 1}));
-  ScrollContent(down, 0, -kPushStripY);
-  EXPECT_EQ(PixelAt(down, 2, 0), (Bgr{2, 6, 1}));
-  EXPECT_EQ(PixelAt(down, 2, 5), (Bgr{2, 11, 1}));
+  // Old picture: (x, y, 1) at each pixel; new picture: (x, y, 2).
+  auto numbered = [](uint8_t tag) {
+    Surface s;
+    s.Create(16, 12, 24);
+    for (int32_t y = 0; y < 12; ++y)
+      for (int32_t x = 0; x < 16; ++x)
+        SetPixel(s, x, y, {static_cast<uint8_t>(x), static_cast<uint8_t>(y), tag});
+    return s;
+  };
+  const Surface compose = numbered(2);
+  struct Case {
+    const char* name;
+    int32_t type;
+    int32_t position;
+    int32_t x, y;
+    Bgr expected;
+  };
+  for (const Case& c : {
+           Case{"from the left: the strip at x comes in at the left", 11, 8, 0, 3, {8, 3, 2}},
+           Case{"from the left: the old picture moves right by 8", 11, 8, 8, 3, {0, 3, 1}},
+           Case{"from the right: the strip comes in at the right", 12, 0, 15, 3, {7, 3, 2}},
+           Case{"from the right: the old picture moves left", 12, 0, 0, 3, {8, 3, 1}},
+           Case{"from the top: rows y .. y + 5 at the top", 13, 6, 2, 0, {2, 6, 2}},
+           Case{"from the top: the old picture moves down by 6", 13, 6, 2, 6, {2, 0, 1}},
+           Case{"from the bottom: rows y .. y + 5 at the bottom", 14, 0, 2, 11, {2, 5, 2}},
+           Case{"from the bottom: the old picture moves up", 14, 0, 2, 0, {2, 6, 1}},
+       }) {
+    Surface window = numbered(1);
+    PushStep(window, compose, c.type, c.position);
+    EXPECT_EQ(PixelAt(window, c.x, c.y), c.expected) << c.name;
+  }
 }
 
 // RunEffect through an engine with a 16 x 12 screen: old picture on the screen, new one

@@ -474,3 +474,38 @@ TEST(TextButtons, WaitReportsTheButtonUnderTheClickAndClearsThePage) {
 
 }  // namespace
 }  // namespace mavelt::test
+
+namespace mavelt::test {
+namespace {
+
+TEST_F(TextWindowTest, DrawStringWrapsWithTheLookAheadAndMovesThePosition) {
+  fonts_.x0 = fonts_.y0 = 0;
+  fonts_.x1 = fonts_.y1 = 17;  // every cell fully inked
+  t().textColumns = 3;
+  t().windowX2 = 63;
+  t().windowY2 = 47;
+  e().text.writer.noLineStart = Sjis("。");
+  const auto inked = [&](int column, int line) {
+    const int x = 2 + column * 6 + 2, y = 2 + line * 8 + 2;
+    return t().textMask[static_cast<size_t>(y) * 64 + x] != 0;
+  };
+  int32_t x = 0, y = 0;
+  // "う。" stay together: the line breaks before "う" although it would fit.
+  EXPECT_EQ(DrawString(e(), Sjis("あいう。"), x, y, 0xFFFFFF), 2);
+  EXPECT_TRUE(inked(1, 0));
+  EXPECT_FALSE(inked(2, 0));
+  EXPECT_TRUE(inked(1, 1));
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 2) << "the string's end moves to the next line";
+  // Pixel positions (negated) advance by the pitch and never wrap.
+  ClearPage(e());
+  x = -20;
+  y = -30;
+  DrawString(e(), Sjis("あい"), x, y, 0xFFFFFF);
+  EXPECT_EQ(x, -32);
+  EXPECT_EQ(y, -30);
+  EXPECT_TRUE(t().textMask[static_cast<size_t>(32) * 64 + 28] != 0);
+}
+
+}  // namespace
+}  // namespace mavelt::test

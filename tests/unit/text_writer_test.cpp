@@ -249,6 +249,14 @@ TEST(Writer, TextgosubCallsAtClickTriggersReadTheRestAgain) {
   // After the call at 。 the rest of the line is a statement of its own.
   EXPECT_EQ(g.Written(), (std::vector<std::string>{"あ。いう@", "いう@"}));
   EXPECT_EQ(g.engine().textWindow.cursorLine, 1);
+
+  // In page mode the stop makes no call, so nothing is read twice.
+  TestGame page;
+  page.Script("textgosub *tg\nclickstr \"。\",0\n",
+              "wait 100\ntextspeed 0\nあ。いう@\nend\n*tg\ninc %1\ntexec\nreturn\n");
+  EXPECT_EQ(page.Run("0 menu 40007\n"), 0);
+  EXPECT_EQ(page.Written(), (std::vector<std::string>{"あ。いう@"}));
+  EXPECT_EQ(page.Num(1), 0);
 }
 
 TEST(Writer, TexecClearsThePageTexec2LeavesItToTheNextText) {
