@@ -12,11 +12,9 @@
 #include "core/engine.h"
 #include "core/startup.h"
 #include "debug/state_dump.h"
-#include "platform/files.h"
 #include "platform/headless/headless_platform.h"
-#ifdef MAVELT_HAVE_SDL
-#include "platform/sdl/sdl_platform.h"
-#endif
+#include "platform/posix/posix_files.h"
+#include "platform/window_module.h"
 
 namespace {
 
@@ -165,7 +163,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mavelt: cannot make the save folder %s\n", saveDir.c_str());
     return kExitUsage;
   }
-  mavelt::Files files(gameDir, saveDir);
+  mavelt::PosixFiles files(gameDir, saveDir);
 
   if (headless) {
     if (!inputPath.empty()) {
@@ -198,24 +196,19 @@ int main(int argc, char** argv) {
     return code;
   }
 
-#ifdef MAVELT_HAVE_SDL
   std::string error;
   bool noDisplay = false;
-  auto sdl = mavelt::CreateSdlPlatform(files, error, &noDisplay);
+  auto window = mavelt::WindowBackEnd::Open(files, error, &noDisplay);
   if (noDisplay) {
     std::fprintf(stderr,
                  "mavelt: no display found (DISPLAY and WAYLAND_DISPLAY are unset or unusable); "
                  "use --headless to run without a window\n");
     return kExitUsage;
   }
-  if (!sdl) {
+  if (!window) {
     std::fprintf(stderr, "mavelt: cannot open a window: %s\n", error.c_str());
     return 1;
   }
-  auto engine = std::make_unique<mavelt::Engine>(sdl->platform());
+  auto engine = std::make_unique<mavelt::Engine>(window->platform());
   return mavelt::RunProgram(*engine);
-#else
-  std::fprintf(stderr, "mavelt: built without a window back end; use --headless\n");
-  return 1;
-#endif
 }

@@ -73,6 +73,7 @@ void ShutDown(Engine& engine) {
 }  // namespace
 
 bool AcquireInstanceLock(Engine& engine) {
+  if (!engine.platform.files->OnDisk()) return true;
   // Unavailable (no lock file can be made): run unguarded rather than not at all.
   return engine.instanceLock.Acquire(engine.platform.files->SaveDir()) !=
          InstanceLock::Result::Busy;

@@ -12,7 +12,8 @@ namespace mavelt {
 namespace {
 
 void Black(Surface& s) {
-  std::fill(s.pixels.begin(), s.pixels.end(), 0);
+  // memset even in instrumented builds, where a byte loop is not turned into one.
+  if (!s.pixels.empty()) std::memset(s.pixels.data(), 0, s.pixels.size());
 }
 
 }  // namespace

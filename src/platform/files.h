@@ -1,57 +1,63 @@
 #pragma once
 
 // Game files as scripts name them: Windows-style relative names (`\` or `/`, any letter case,
-// Shift-JIS) found in the game folder of a case-sensitive file system with UTF-8 names.
+// Shift-JIS). PosixFiles finds them in a game folder on a case-sensitive file system with UTF-8
+// names; MemoryFiles keeps a game in memory for tests and fuzzing.
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace mavelt {
 
 class Files {
  public:
+  virtual ~Files() = default;
+
   // game_dir: where the game's script and data are; save_dir: where the engine writes its
   // files (saves, settings, logs); empty means the game folder.
-  explicit Files(std::string game_dir, std::string save_dir = {});
-
   const std::string& GameDir() const { return game_dir_; }
   const std::string& SaveDir() const { return save_dir_; }
 
   // Host path (UTF-8) of an existing regular file named by a game-relative name, or nullopt.
   // Names that climb out of the game folder ("..", absolute paths) are never resolved.
-  std::optional<std::string> Resolve(std::string_view name_sjis);
+  virtual std::optional<std::string> Resolve(std::string_view name_sjis) = 0;
   bool Exists(std::string_view name_sjis) { return Resolve(name_sjis).has_value(); }
   // Size in bytes, or -1 when missing.
-  int64_t Size(std::string_view name_sjis);
+  virtual int64_t Size(std::string_view name_sjis) = 0;
   // Whole contents; nullopt when missing or unreadable.
-  std::optional<std::vector<uint8_t>> ReadAll(std::string_view name_sjis);
+  virtual std::optional<std::vector<uint8_t>> ReadAll(std::string_view name_sjis) = 0;
+
+  // The engine's own files (saves, settings, logs), by host path under SaveDir(): read whole
+  // (regular files only), replaced as WriteHostFileAtomic does, folders made when missing.
+  virtual std::optional<std::vector<uint8_t>> ReadOwnFile(const std::string& path) = 0;
+  virtual bool WriteOwnFile(const std::string& path, const void* data, size_t size,
+                            std::string* error = nullptr) = 0;
+  virtual bool MakeOwnFolder(const std::string& path) = 0;
+  // Whether anything (a file, a folder, a device, a link) is at the path.
+  virtual bool OwnFileExists(const std::string& path) = 0;
+
+  // Whether the files are on the host's disk: then a run takes the instance lock, and what runs
+  // killed outright left there is tidied at start. Files in memory need neither.
+  virtual bool OnDisk() const { return true; }
 
   // Forget the folder listings (after files changed behind the engine's back).
-  void ForgetListings() { listings_.clear(); }
+  virtual void ForgetListings() {}
 
   // The key under which names are matched: ASCII and full-width Latin letters folded to lower
   // case (UTF-8 in, UTF-8 out), as a case-blind file system compares them.
   static std::string FoldName(std::string_view utf8);
 
- private:
-  // Folded name -> name on disk, for one folder, with the folder's change time when listed.
-  // A miss re-lists a folder that changed since, so files made during the run are found.
-  struct Listing {
-    std::unordered_map<std::string, std::string> names;
-    int64_t changedNs = -1;
-    int64_t listedNs = 0;
-  };
-  Listing& ListingOf(const std::string& host_dir);
-  // The name on disk of one part of a path in a folder, or nullptr.
-  const std::string* FindInFolder(const std::string& host_dir, const std::string& part);
+ protected:
+  Files(std::string game_dir, std::string save_dir)
+      : game_dir_(game_dir.empty() ? std::string(".") : std::move(game_dir)),
+        save_dir_(save_dir.empty() ? game_dir_ : std::move(save_dir)) {}
 
+ private:
   std::string game_dir_;
   std::string save_dir_;
-  std::unordered_map<std::string, Listing> listings_;
 };
 
 // No real file the engine reads whole comes near this size; anything larger is refused rather

@@ -445,6 +445,8 @@ bool FetchResourceToTemp(Engine& engine, std::string& name) {
   std::string wanted = WithBackslashes(name);
   if (!IsSafeResourceName(wanted)) return false;
   Storage& st = engine.storage;
+  // Copies are files on disk: a game kept in memory has none.
+  if (!engine.platform.files->OnDisk()) return false;
   st.resources.tempFolder.Create();
   if (st.archiveMode) {
     if (auto entry = LocateArchiveEntry(engine, wanted)) {
@@ -504,7 +506,7 @@ bool ReadResource(Engine& engine, std::string_view name, std::vector<uint8_t>& o
       return true;
     }
   }
-  if (!IsSafeResourceName(wanted)) return false;
+  if (!IsSafeResourceName(wanted) || !engine.platform.files->OnDisk()) return false;
   st.resources.tempFolder.Create();
   std::string copy;
   if (!FetchFromRegistered(engine, wanted, copy)) return false;

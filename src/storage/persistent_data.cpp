@@ -1,11 +1,7 @@
 #include "storage/persistent_data.h"
-
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -61,9 +57,9 @@ int32_t Border(const Engine& engine) {
 // folder, a device, a file too large to be one of ours) nullopt with a warning.
 std::optional<std::vector<uint8_t>> ReadPersistentFile(Engine& engine, const std::string& path,
                                                        bool* unreadable = nullptr) {
-  auto data = ReadHostFile(path);
-  std::error_code ec;
-  bool there = !data && std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+  Files& files = *engine.platform.files;
+  auto data = files.ReadOwnFile(path);
+  bool there = !data && files.OwnFileExists(path);
   if (there) ReportWarning(engine, "cannot read " + path + "; it is ignored");
   if (unreadable) *unreadable = there;
   return data;
@@ -74,7 +70,7 @@ std::optional<std::vector<uint8_t>> ReadPersistentFile(Engine& engine, const std
 void WritePersistentFile(Engine& engine, const std::string& path,
                          const std::vector<uint8_t>& bytes) {
   std::string error;
-  if (!WriteHostFileAtomic(path, bytes.data(), bytes.size(), &error)) {
+  if (!engine.platform.files->WriteOwnFile(path, bytes.data(), bytes.size(), &error)) {
     if (error.empty()) error = "cannot write " + path;
     ReportWarning(engine, error + "; the old file is kept");
   }
@@ -202,7 +198,7 @@ void SavePersistentData(Engine& engine) {
   if (!engine.settings.saveDir.empty()) {
     // The save folder is made when missing, so that no save is lost to a missing folder.
     std::string folder = engine.platform.files->SaveDir() + "/" + HostName(engine.settings.saveDir);
-    ::mkdir(folder.c_str(), 0755);
+    engine.platform.files->MakeOwnFolder(folder);
   }
   if (!in.readFlags.empty())
     WritePersistentFile(engine, SaveFolderPath(engine, "kidoku.dat"), Written(in.readFlags));
@@ -261,7 +257,7 @@ bool IsRead(const Engine& engine, int32_t position) {
 // warn: say so when the file is there but cannot be read (once a start is enough).
 std::optional<SettingsRecord> ReadSettingsRecord(Engine& engine, bool warn) {
   auto data = warn ? ReadPersistentFile(engine, SaveRootPath(engine, "envdata"))
-                   : ReadHostFile(SaveRootPath(engine, "envdata"));
+                   : engine.platform.files->ReadOwnFile(SaveRootPath(engine, "envdata"));
   if (!data) return std::nullopt;
   auto s = Serializer::Reader(*data);
   SettingsRecord r;

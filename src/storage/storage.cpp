@@ -5,7 +5,9 @@
 namespace mavelt {
 
 void StorageProgramStart(Engine& engine) {
-  engine.storage.resources.tempFolder.Create();
+  // The folder itself is made when a copy first needs it; the folders of runs that were killed
+  // are removed now.
+  if (engine.platform.files->OnDisk()) TempFolder::RemoveStale(TempFolder::Base());
 }
 
 void StorageProgramEnd(Engine& engine) {

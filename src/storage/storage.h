@@ -42,7 +42,8 @@ struct Storage {
   }
 };
 
-// Program start: makes the temporary folder. Program end: removes it.
+// Program start: removes what killed runs left in the temporary folder. Program end: removes
+// the run's own.
 void StorageProgramStart(Engine& engine);
 void StorageProgramEnd(Engine& engine);
 // Game reset: builds the archive index (once per process) when archive mode is on.

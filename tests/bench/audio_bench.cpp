@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "../unit/audio_test_sounds.h"
+#include "platform/posix/posix_files.h"
 #include "audio/audio.h"
 #include "audio/players.h"
 #include "core/engine.h"
@@ -81,7 +82,7 @@ void BM_DwaveToFirstSample(benchmark::State& state) {
     std::ofstream out(dir + "/v.wav", std::ios::binary);
     out << mavelt::test::WavBytes(mavelt::test::Sine(300, 2000, 8000, 22050), 1, 22050);
   }
-  mavelt::Files files(dir);
+  mavelt::PosixFiles files(dir);
   mavelt::HeadlessPlatform host(files, {});
   BufferDevice device;
   mavelt::Platform platform = host.platform();

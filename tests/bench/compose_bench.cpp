@@ -10,7 +10,7 @@
 #include "graphics/blt.h"
 #include "graphics/compose.h"
 #include "graphics/graphics.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "platform/headless/headless_platform.h"
 
 namespace mavelt {
@@ -37,7 +37,7 @@ void DrawWindowLayer(Engine& e, const Rect& area) {
 }
 
 struct Scene {
-  Files files{"/nonexistent-game-folder"};
+  PosixFiles files{"/nonexistent-game-folder"};
   HeadlessPlatform host{files, {}};
   Engine engine{host.platform()};
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/engine.h"
+#include "platform/posix/posix_files.h"
 #include "graphics/compose.h"
 #include "graphics/graphics.h"
 #include "platform/files.h"
@@ -27,7 +28,7 @@ constexpr unsigned char kHiraganaA[2] = {0x82, 0xa0};  // あ
 constexpr char32_t kHiraganaACodePoint = 0x3042;
 
 struct TextScene {
-  Files files{"/nonexistent-game-folder"};
+  PosixFiles files{"/nonexistent-game-folder"};
   HeadlessPlatform host{files, {}};
   Engine engine{host.platform()};
 

@@ -15,7 +15,7 @@
 
 #include "core/engine.h"
 #include "core/startup.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -39,7 +39,7 @@ class LoopGame {
   // Processor seconds for one whole run of the game, counted as Lua's os.clock counts them
   // (the C library's clock), so that a loaded machine's waiting stays out of both sides.
   double Run() const {
-    mavelt::Files files(dir_);
+    mavelt::PosixFiles files(dir_);
     mavelt::HeadlessPlatform host(files, {});
     mavelt::Engine engine(host.platform());
     const std::clock_t start = std::clock();

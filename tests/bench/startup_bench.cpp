@@ -10,7 +10,7 @@
 
 #include "core/engine.h"
 #include "core/startup.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "platform/headless/headless_platform.h"
 
 namespace {
@@ -48,7 +48,7 @@ class GeneratedGame {
 void BM_StartToFirstStatement(benchmark::State& state) {
   GeneratedGame game;
   for (auto _ : state) {
-    mavelt::Files files(game.dir());
+    mavelt::PosixFiles files(game.dir());
     mavelt::HeadlessPlatform host(files, {});
     mavelt::Engine engine(host.platform());
     mavelt::EngineStart(engine);

@@ -11,7 +11,7 @@
 #include "authoring/tka_writer.h"
 #include "core/engine.h"
 #include "graphics/spb_surface.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "platform/headless/headless_platform.h"
 #include "storage/archive.h"
 #include "storage/lzss.h"
@@ -104,7 +104,7 @@ void BM_BuildIndex50000(benchmark::State& state) {
         .write(reinterpret_cast<const char*>(archive.data()),
                static_cast<std::streamsize>(archive.size()));
   }
-  Files files(dir);
+  PosixFiles files(dir);
   HeadlessPlatform host(files, {});
   for (auto _ : state) {
     state.PauseTiming();
@@ -140,7 +140,7 @@ void BM_LooseLookup5000(benchmark::State& state) {
   for (int i = 0; i < kLooseFiles; ++i) {
     std::ofstream(dir + "/Voice/V" + std::to_string(i) + ".OGG") << 'x';
   }
-  Files files(dir);
+  PosixFiles files(dir);
   int i = 0;
   for (auto _ : state) {
     std::string name = "voice\\v" + std::to_string(i++ % kLooseFiles) + ".ogg";

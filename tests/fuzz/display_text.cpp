@@ -58,12 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[i] == '\n') script += "\x81\x40";
   }
   script += "\nend\n";
-  const std::string path = mavelt::fuzz::GameDir() + "/0.txt";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(script.data(), 1, script.size(), f);
-  std::fclose(f);
-
-  mavelt::fuzz::RunGame(kStatementBudget, kTimeLimitMs, kClicks, kClickEveryMs);
+  mavelt::fuzz::RunGame({{"0.txt", script}}, kStatementBudget, kTimeLimitMs, kClicks,
+                        kClickEveryMs);
   return 0;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../unit/image_test_pictures.h"
+#include "platform/posix/posix_files.h"
 #include "authoring/tka_writer.h"
 #include "core/engine.h"
 #include "core/error_box.h"
@@ -76,7 +77,7 @@ const std::string& GameDir() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  mavelt::Files files(GameDir());
+  mavelt::PosixFiles files(GameDir());
   mavelt::HeadlessPlatform host(files, {});
   mavelt::Engine engine(host.platform());
   const uint8_t flags = data[0];

@@ -2,11 +2,7 @@
 // array, a user command and a value limit: the readers, expressions and commands must end in
 // an error box, an end or the statement budget, never in a crash, a hang or a sanitizer report.
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 #include "fuzz_game.h"
@@ -16,7 +12,10 @@ namespace {
 constexpr uint64_t kStatementBudget = 5000;
 constexpr uint32_t kTimeLimitMs = 20000;
 
+// The smallest screen: the readers are what is fuzzed here, and every run clears the screen's
+// surfaces.
 constexpr char kHead[] =
+    ";mode320\n"
     "*define\n"
     "numalias a,1\n"
     "numalias big,2147483647\n"
@@ -36,13 +35,8 @@ constexpr char kHead[] =
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string path = mavelt::fuzz::GameDir() + "/0.txt";
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(kHead, 1, sizeof(kHead) - 1, f);
-  if (size > 0) std::fwrite(data, 1, size, f);
-  std::fclose(f);
-
-  mavelt::fuzz::RunGame(kStatementBudget, kTimeLimitMs);
+  std::string script(kHead, sizeof(kHead) - 1);
+  script.append(reinterpret_cast<const char*>(data), size);
+  mavelt::fuzz::RunGame({{"0.txt", script}}, kStatementBudget, kTimeLimitMs);
   return 0;
 }

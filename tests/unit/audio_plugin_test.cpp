@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audio_test_sounds.h"
+#include "platform/posix/posix_files.h"
 #include "core/startup.h"
 #include "test_game.h"
 
@@ -69,7 +70,7 @@ void* Lookup(const char* name) {
 std::vector<int16_t> RunWithPlugin(TestGame& g, const std::string& lines) {
   Calls().clear();
   g.Script("", lines + "end\n");
-  Files files(g.dir());
+  PosixFiles files(g.dir());
   HeadlessOptions options;
   options.recordAudio = true;
   HeadlessPlatform host(files, options);

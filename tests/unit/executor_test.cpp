@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/script.h"
+#include "platform/posix/posix_files.h"
 #include "core/startup.h"
 #include "registry/command_tables.h"
 #include "test_game.h"
@@ -192,7 +193,7 @@ TEST(Executor, ResetWeighsOnTheStatementBudget) {
   TestGame g;
   g.Write("0.txt", "*define\ngame\n*start\nmov %200,%200+1\nreset\n");
   HeadlessOptions options;
-  Files files(g.dir());
+  PosixFiles files(g.dir());
   HeadlessPlatform host(files, options);
   Engine engine(host.platform());
   engine.interp.statementBudget = 10000;
@@ -206,7 +207,7 @@ TEST(Executor, DefineresetReadsTheScriptAgain) {
   TestGame g;
   g.Write("0.txt", "*define\ngame\n*start\n*first\ndefinereset\n");
   HeadlessOptions options;
-  Files files(g.dir());
+  PosixFiles files(g.dir());
   HeadlessPlatform host(files, options);
   Engine engine(host.platform());
   EngineStart(engine);

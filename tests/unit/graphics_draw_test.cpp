@@ -10,7 +10,7 @@
 #include "graphics/bmp.h"
 #include "graphics/draw_pixels.h"
 #include "graphics_fixture.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "platform/output_files.h"
 #include "test_game.h"
 
@@ -186,7 +186,7 @@ TEST(DrawPixels, MaskFromBlackAndWhiteAndItsTrim) {
 
 TEST(OutputFiles, NamesStayInTheGameFolderAndNeverPassLinks) {
   TestGame game;
-  Files files(game.dir());
+  PosixFiles files(game.dir());
   std::filesystem::create_directory(game.dir() + "/Out");
   std::filesystem::create_directory_symlink("/tmp", game.dir() + "/linked");
   EXPECT_EQ(OutputPath(files, "out\\a.bmp"), game.dir() + "/Out/a.bmp") << "case-blind folder";

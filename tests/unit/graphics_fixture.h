@@ -10,7 +10,7 @@
 #include "core/engine.h"
 #include "graphics/graphics.h"
 #include "graphics/surface.h"
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "platform/headless/headless_platform.h"
 
 namespace mavelt::test {
@@ -69,7 +69,7 @@ class GraphicsEngine {
   HeadlessPlatform& host() { return host_; }
 
  private:
-  Files files_;
+  PosixFiles files_;
   HeadlessPlatform host_;
   Engine engine_;
 };

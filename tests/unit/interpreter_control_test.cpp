@@ -6,7 +6,7 @@ namespace mavelt::test {
 namespace {
 
 TEST(InterpreterControl, ForLoops) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "",
         "for %0=1 to 3:add %10,1:next\n"
         "for %1=5 to 1\nadd %11,1\nnext\n"
@@ -49,7 +49,7 @@ TEST(InterpreterControl, Conditions) {
 }
 
 TEST(InterpreterControl, LogConditions) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "",
         "gosub *sub\nif lchk *sub mov %0,1\nif lchk *other mov %1,1\n"
         "if fchk \"x.bmp\" mov %2,1\nend\n*sub\nreturn\n*other\nend\n");
@@ -59,7 +59,7 @@ TEST(InterpreterControl, LogConditions) {
 }
 
 TEST(InterpreterControl, CallsAndReturns) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "",
         "gosub *a\nmov %1,1\n"
         "gosub *b\nmov %2,1\n*back\n"
@@ -77,7 +77,7 @@ TEST(InterpreterControl, CallsAndReturns) {
 }
 
 TEST(InterpreterControl, UserCommands) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "defsub mycmd\ndefsub ref\ndefsub mov\n",
         "mycmd 1+1,\"a\" : _mov %2,7\n"
         "mov %5,9\n"
@@ -99,7 +99,7 @@ TEST(InterpreterControl, UserCommands) {
 }
 
 TEST(InterpreterControl, UserCommandShadowsTheBuiltinWord) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "defsub mov\n", "mov %0,5\nend\n*mov\ngetparam %1,%2\n_mov %3,%1+%2\nreturn\n");
   EXPECT_EQ(g.Num(0), 0);
   EXPECT_EQ(g.Num(3), 5);  // the routine read %0 as the number 0, and 5
@@ -108,7 +108,7 @@ TEST(InterpreterControl, UserCommandShadowsTheBuiltinWord) {
 // A statement that runs again at the same position must be decided afresh where the phase or
 // the user commands changed in between.
 TEST(InterpreterControl, RepeatedStatementsFollowPhaseAndUserCommands) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   g.Write("0.txt", Sjis("*define\n"
                         "*again\n"
                         "mov %201,%201+1\n"
@@ -138,7 +138,7 @@ TEST(InterpreterControl, RepeatedStatementsFollowPhaseAndUserCommands) {
 }
 
 TEST(InterpreterControl, MarksLinesAndLabels) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "",
         "jumpf\nmov %0,1\n~mov %1,1\n"
         "mov %5,%5+1\n"

@@ -34,14 +34,14 @@ TEST(InterpreterExpression, Values) {
       {"1(+2)", 3},  // the grouping takes the parenthesised operator as it stands
   };
   for (const ValueCase& c : cases) {
-    TestGame g;
+    TestGame g(TestGame::kInMemory);
     RunOk(g, "", std::string("mov %1,3:mov %2,1\nmov %0,") + c.expression + "\nend\n");
     EXPECT_EQ(g.Num(0), c.value) << c.expression;
   }
 }
 
 TEST(InterpreterExpression, EndsAtTheFirstByteAfterAnOperand) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   // 1+2 ends before the 3, which is display text; `mod(` is no operator, so 7 ends there and
   // the m begins the next statement.
   RunOk(g, "", "mov %0,1+2 3\nmov %1,7 mov %2,8\nend\n");
@@ -79,7 +79,7 @@ TEST(InterpreterExpression, DeepNestingIsAnErrorNotACrash) {
   const std::string parens = std::string(5000, '(') + "1" + std::string(5000, ')');
   const std::string percents = std::string(5000, '%') + "0";
   for (const std::string& deep : {brackets, parens, percents}) {
-    TestGame g;
+    TestGame g(TestGame::kInMemory);
     g.Script("", "mov %0," + deep + "\n");
     EXPECT_EQ(g.Run(), 1);
     EXPECT_EQ(g.errorMessage(), "式の入れ子が深すぎます。");

@@ -9,7 +9,7 @@ namespace mavelt::test {
 namespace {
 
 TEST(InterpreterReader, StringsAliasesAndCommas) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "stralias greeting,\"hello\"\nnumalias five,5\n",
         "mov $1,\"b\"\n"
         "mov $0 ,\t \"a\"+$1 +  \"c\"\n"  // blanks around the comma and the plus signs
@@ -26,7 +26,7 @@ TEST(InterpreterReader, StringsAliasesAndCommas) {
 }
 
 TEST(InterpreterReader, LabelLogCondition) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "",
         "goto *seen\n*seen\n"
         "mov $0,[*seen]\"yes\"\"no\"\n"
@@ -93,7 +93,7 @@ TEST(InterpreterReader, DebugHookSeesVariableAccesses) {
 }
 
 TEST(InterpreterReader, LabelsFromStrings) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "", "mov $0,\"*ok\"\ngoto $0\nmov %0,1\n*ok\nmov %1,2\nend\n");
   EXPECT_EQ(g.Num(0), 0);
   EXPECT_EQ(g.Num(1), 2);
@@ -115,7 +115,7 @@ TEST(InterpreterReader, Errors) {
       {"", "goto *nowhere\n", "ラベルエラー", "ラベル*nowhereは存在しません"},
   };
   for (const ErrorCase& c : cases) ExpectErrorBox(c);
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   g.Script("", "mov $0,\"" + longLiteral + "\"\n");
   EXPECT_EQ(g.Run(), 1);
   EXPECT_EQ(g.errorMessage(), "文字列が長すぎます。:" + longLiteral);
@@ -127,7 +127,7 @@ TEST(InterpreterReader, Errors) {
 
 TEST(InterpreterReader, StringExpressionsAreBounded) {
   // 2046 bytes are read; doubling them goes past the bound of a string argument.
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   g.Script("", "mov $0,\"" + std::string(2046, 'a') + "\"\nmov $1,$0+$0\n");
   EXPECT_EQ(g.Run(), 1);
   EXPECT_EQ(g.errorMessage(), "文字列が長すぎます。:" + std::string(2047, 'a'));

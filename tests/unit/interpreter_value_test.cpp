@@ -69,7 +69,7 @@ TEST(InterpreterValue, GetretReadsTheLastResult) {
 }
 
 TEST(InterpreterValue, Trigonometry) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "", "sin %0,30:cos %1,60:tan %2,45:sin %3,-30:sin %4,90:cos %5,180:tan %6,90\nend\n");
   EXPECT_EQ(g.Num(0), 500);
   EXPECT_EQ(g.Num(1), 500);
@@ -109,7 +109,7 @@ TEST(InterpreterValue, StringCommands) {
 
 TEST(InterpreterValue, SplitNeverFindsTheDelimiterInsideATwoByteCharacter) {
   // The second byte of ソ is 0x5C, the backslash.
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "", "split \"ソ\\x\",\"\\\",$0,$1\nend\n");
   EXPECT_EQ(g.Str(0), "ソ");
   EXPECT_EQ(g.Str(1), "x");
@@ -117,7 +117,7 @@ TEST(InterpreterValue, SplitNeverFindsTheDelimiterInsideATwoByteCharacter) {
 
 TEST(InterpreterValue, DateAndTimeFollowTheVirtualClock) {
   // Headless, the calendar starts at 2000-01-01 00:00:00 and moves with the virtual clock.
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "",
         "date %0,%1,%[1+1]:time %3,%4,%5\n"
         "wait 61000\n"  // a minute and a second later

@@ -6,7 +6,7 @@ namespace mavelt::test {
 namespace {
 
 TEST(InterpreterVariables, ArraysAreRowMajor) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "dim ?0[10]\ndim ?1[2][3]\ndim ?2\n",
         "mov ?0[10],5\n"
         "mov ?1[1][2],7\n"
@@ -26,7 +26,7 @@ TEST(InterpreterVariables, ArraysAreRowMajor) {
 }
 
 TEST(InterpreterVariables, LimitsApplyAfterTheListedCommandsOnly) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "intlimit 5,0,100\nintlimit 6,10,-1\nintlimit 7,0,3\n",
         "mov %5,150:mov %10,%5\n"
         "mov %5,-3:mov %11,%5\n"
@@ -46,14 +46,14 @@ TEST(InterpreterVariables, LimitsApplyAfterTheListedCommandsOnly) {
 }
 
 TEST(InterpreterVariables, AliasNamesAVariableAfterPercent) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "numalias slot,7\nstralias who,\"me\"\n", "mov %slot,slot+1\nmov $slot,who\nend\n");
   EXPECT_EQ(g.Num(7), 8);
   EXPECT_EQ(g.Str(7), "me");
 }
 
 TEST(InterpreterVariables, GameResetClearsOnlyTheLocalPart) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "",
         "if %200==1 end\n"
         "mov %200,1:mov %0,5:mov $0,\"x\":mov $200,\"kept\"\n"
@@ -65,7 +65,7 @@ TEST(InterpreterVariables, GameResetClearsOnlyTheLocalPart) {
 }
 
 TEST(InterpreterVariables, BorderFromTheHeader) {
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   g.Write("0.txt", ";value10\n*define\ngame\n*start\nif %10==1 end\nmov %9,1:mov %10,1\nreset\n");
   ASSERT_EQ(g.Run(), 0);
   EXPECT_EQ(g.Num(9), 0);
@@ -103,7 +103,7 @@ TEST(InterpreterVariables, TwentyDimensionsAreAccepted) {
     dims += "[1]";
     index += "[1]";
   }
-  TestGame g;
+  TestGame g(TestGame::kInMemory);
   RunOk(g, "dim ?0" + dims + "\n", "mov ?0" + index + ",4\nmov %0,?0" + index + "\nend\n");
   EXPECT_EQ(g.Num(0), 4);
   EXPECT_EQ(g.engine().vars.arrays[0].elements.back(), 4);

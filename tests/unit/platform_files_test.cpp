@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "platform/files.h"
+#include "platform/memory_files.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -107,6 +108,42 @@ TEST(ReadHostFile, RefusesFilesPastTheLimit) {
   // A sparse file: the size is there without the disk space.
   fs::resize_file(big, static_cast<uintmax_t>(kMaxReadFileBytes) + 1);
   EXPECT_FALSE(ReadHostFile(big));
+}
+
+}  // namespace
+}  // namespace mavelt::test
+
+namespace mavelt::test {
+namespace {
+
+TEST(MemoryFiles, NamesResolveAsInAGameFolder) {
+  MemoryFiles files;
+  files.Put("BGM/Title.ogg", "t");
+  files.Put(Sjis("cg\\背景.bmp"), "j");
+  struct Case {
+    const char* label;
+    std::string name;
+    int64_t size;  // -1: not found
+  } cases[] = {
+      {"other case and separator", "bgm\\TITLE.OGG", 1},
+      {"Shift-JIS name", Sjis("CG/背景.BMP"), 1},
+      {"dot parts", "bgm/./title.ogg", 1},
+      {"climbing out", "bgm\\..\\bgm\\title.ogg", -1},
+      {"absolute", "/bgm/title.ogg", -1},
+      {"drive letter", "c:\\bgm\\title.ogg", -1},
+      {"a folder", "bgm", -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(files.Size(c.name), c.size) << c.label;
+}
+
+TEST(MemoryFiles, ARunKeepsItsOwnFilesInMemory) {
+  TestGame g(TestGame::kInMemory);
+  g.Script("globalon\n", "mov %1,%250:mov %250,7\nend\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Num(1), 7);  // read back from the variable file kept in memory
+  EXPECT_NE(g.memory()->OwnFile(g.dir() + "/gloval.sav"), nullptr);
+  EXPECT_FALSE(std::filesystem::exists("/gloval.sav"));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/error_box.h"
+#include "platform/posix/posix_files.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -14,7 +15,7 @@ namespace {
 TEST(RunEnd, ReportingAnErrorOnlyRecordsTheBoxAndThrows) {
   TestGame g;
   g.Script("", "end\n");
-  Files files(g.dir());
+  PosixFiles files(g.dir());
   HeadlessPlatform host(files, {});
   Engine engine(host.platform());
   EXPECT_THROW(ReportFatalError(engine, Sjis("エラー"), Sjis("壊れています")), FatalError);

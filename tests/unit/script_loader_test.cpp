@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/script.h"
+#include "platform/posix/posix_files.h"
 #include "core/startup.h"
 #include "test_game.h"
 
@@ -12,7 +13,7 @@ namespace mavelt::test {
 namespace {
 
 Script Load(TestGame& g) {
-  Files files(g.dir());
+  PosixFiles files(g.dir());
   Script s;
   LoadScriptFrom(files, s);
   return s;
@@ -206,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScriptLoader, LabelsAreFoundInAnyCaseAtTheirPositions) {
   TestGame g;
   g.Write("0.txt", "*define\ngame\n*START\n  *lbl mov %0,1\nx *notalabel\n\t*tabbed\n");
-  Files files(g.dir());
+  PosixFiles files(g.dir());
   HeadlessPlatform host(files, {});
   Engine engine(host.platform());
   LoadScript(engine);
@@ -241,7 +242,7 @@ TEST(ScriptLoader, FullLabelTableIsAnError) {
 TEST(Startup, SecondInstanceOfTheSameGameIsRefused) {
   TestGame g;
   g.Script("", "end\n");
-  Files files(g.dir());
+  PosixFiles files(g.dir());
   HeadlessPlatform host(files, {});
   Engine first(host.platform());
   ASSERT_TRUE(AcquireInstanceLock(first));

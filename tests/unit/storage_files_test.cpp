@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/files.h"
+#include "platform/posix/posix_files.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -25,7 +25,7 @@ TEST(Files, WindowsNamesResolve) {
   Put(dir + "/ＡＢＣ.txt", "w");
   Put(dir + "/sub/deep/file.dat", "d");
   Put(dir + "/../outside.txt", "o");
-  Files files(dir);
+  PosixFiles files(dir);
   struct Case {
     std::string name;   // Shift-JIS, as a script writes it
     std::string found;  // path under the game folder, "" for none

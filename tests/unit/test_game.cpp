@@ -1,4 +1,5 @@
 #include "test_game.h"
+#include "platform/posix/posix_files.h"
 #include "registry/command_tables.h"
 
 #include <gtest/gtest.h>
@@ -19,7 +20,12 @@ std::string Utf8(const std::string& sjis) {
   return SjisToUtf8(sjis);
 }
 
-TestGame::TestGame() {
+TestGame::TestGame(Where where) {
+  if (where == kInMemory) {
+    memory_ = std::make_unique<MemoryFiles>();
+    dir_ = memory_->GameDir();
+    return;
+  }
   char pattern[] = "/tmp/mavelt-test-XXXXXX";
   char* made = mkdtemp(pattern);
   if (!made) throw std::runtime_error("mkdtemp failed");
@@ -28,11 +34,16 @@ TestGame::TestGame() {
 
 TestGame::~TestGame() {
   engine_.reset();
+  if (memory_) return;
   std::error_code ec;
   std::filesystem::remove_all(dir_, ec);
 }
 
 void TestGame::Write(const std::string& name, const std::string& bytes) {
+  if (memory_) {
+    memory_->Put(name, bytes);
+    return;
+  }
   std::filesystem::path p = std::filesystem::path(dir_) / name;
   std::filesystem::create_directories(p.parent_path());
   std::ofstream out(p, std::ios::binary);
@@ -50,8 +61,12 @@ int TestGame::Run(const std::string& input, HeadlessOptions options) {
   }
   engine_.reset();
   host_.reset();
-  files_ = std::make_unique<Files>(dir_);
-  host_ = std::make_unique<HeadlessPlatform>(*files_, std::move(options));
+  Files* files = memory_.get();
+  if (!files) {
+    files_ = std::make_unique<PosixFiles>(dir_);
+    files = files_.get();
+  }
+  host_ = std::make_unique<HeadlessPlatform>(*files, std::move(options));
   engine_ =
       std::make_unique<Engine>(host_->platform(), tables_.empty() ? AllCommandTables() : tables_);
   return RunProgram(*engine_);

@@ -1,6 +1,7 @@
 #pragma once
 
-// A small game folder on disk, run headless in this process.
+// A small game run headless in this process: in a folder on disk, or kept in memory when the
+// test needs no disk (scripts, expressions, readers), which starts only what such a run needs.
 
 #include <memory>
 #include <span>
@@ -10,6 +11,7 @@
 #include "core/engine.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/memory_files.h"
 
 namespace mavelt::test {
 
@@ -19,12 +21,16 @@ std::string Utf8(const std::string& sjis);
 
 class TestGame {
  public:
-  TestGame();
+  enum Where { kOnDisk, kInMemory };
+  explicit TestGame(Where where = kOnDisk);
   ~TestGame();
   TestGame(const TestGame&) = delete;
   TestGame& operator=(const TestGame&) = delete;
 
+  // The game folder (in memory: a path under which nothing exists on disk).
   const std::string& dir() const { return dir_; }
+  // The game's files in memory, or null on disk; the engine's own files stay there between runs.
+  MemoryFiles* memory() { return memory_.get(); }
   // Writes a file of the game folder (bytes as given; use Sjis() for Japanese text).
   void Write(const std::string& name, const std::string& bytes);
   // Writes 0.txt with a definition block and a start label around the given lines.
@@ -48,6 +54,7 @@ class TestGame {
 
  private:
   std::string dir_;
+  std::unique_ptr<MemoryFiles> memory_;
   std::unique_ptr<Files> files_;
   std::unique_ptr<HeadlessPlatform> host_;
   std::unique_ptr<Engine> engine_;

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "test_game.h"
+#include "platform/posix/posix_files.h"
 #include "text/click_wait.h"
 #include "ui/wait.h"
 #include "ui/window.h"
@@ -28,7 +29,7 @@ class WaitRoutine : public ::testing::Test {
   Engine& engine() { return *engine_; }
   uint32_t Now() { return engine_->platform.clock->NowMs(); }
 
-  Files files_{"/nonexistent-game"};
+  PosixFiles files_{"/nonexistent-game"};
   std::unique_ptr<HeadlessPlatform> host_;
   std::unique_ptr<Engine> engine_;
 };

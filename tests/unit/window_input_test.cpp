@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/error_box.h"
+#include "platform/posix/posix_files.h"
 #include "test_game.h"
 #include "ui/menu_commands.h"
 
@@ -42,7 +43,7 @@ class WindowInput : public ::testing::Test {
   Engine& engine() { return *engine_; }
   HeadlessPlatform& host() { return *host_; }
 
-  Files files_{"/nonexistent-game"};
+  PosixFiles files_{"/nonexistent-game"};
   std::unique_ptr<HeadlessPlatform> host_;
   std::unique_ptr<Engine> engine_;
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/menu_model.h"
+#include "platform/posix/posix_files.h"
 #include "test_game.h"
 #include "ui/default_menu.h"
 #include "ui/menu_commands.h"
@@ -64,7 +65,7 @@ class MenuCommands : public ::testing::Test {
     while (PumpNoSleep(engine_)) {
     }
   }
-  Files files_{"/nonexistent-game"};
+  PosixFiles files_{"/nonexistent-game"};
   HeadlessPlatform host_;
   Engine engine_;
 };

@@ -1,6 +1,9 @@
 #include "platform/posix/library.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
+
+#include <climits>
 
 #include "base/chars.h"
 #include "platform/files.h"
@@ -39,6 +42,16 @@ std::unique_ptr<Library> Library::Open(const std::string& host_path, std::string
 
 void* Library::Symbol(const char* name) const {
   return dlsym(handle_, name);
+}
+
+std::string ProgramFolder() {
+  char buffer[PATH_MAX];
+  ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
+  if (n <= 0) return ".";
+  std::string path(buffer, static_cast<size_t>(n));
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::vector<std::string> LibraryCandidates(Files& files, std::string_view dll_name) {

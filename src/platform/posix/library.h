@@ -29,6 +29,10 @@ class Library {
   void* handle_;
 };
 
+// The folder of the running program's file (for the modules installed beside it); "." when
+// it cannot be found.
+std::string ProgramFolder();
+
 // Host paths (UTF-8) tried for a requested DLL name, in order: x.dll finds x.so, then libx.so,
 // in the requested folder for relative names and in the game folder for absolute Windows paths.
 // Empty when the name has no usable form.

@@ -644,3 +644,8 @@ std::unique_ptr<SdlPlatform> CreateSdlPlatform(Files& files, std::string& error,
 }
 
 }  // namespace mavelt
+
+extern "C" __attribute__((visibility("default"))) mavelt::SdlPlatform* mavelt_create_sdl_platform(
+    mavelt::Files& files, std::string& error, bool* noDisplay) {
+  return mavelt::CreateSdlPlatform(files, error, noDisplay).release();
+}

@@ -22,4 +22,11 @@ class SdlPlatform {
 std::unique_ptr<SdlPlatform> CreateSdlPlatform(Files& files, std::string& error,
                                                bool* noDisplay = nullptr);
 
+// The module's entry point, looked up by name after loading mavelt-sdl.so: the same as
+// CreateSdlPlatform, the result owned by the caller.
+using CreateSdlPlatformFunction = SdlPlatform* (*)(Files& files, std::string& error,
+                                                   bool* noDisplay);
+inline constexpr const char* kCreateSdlPlatformSymbol = "mavelt_create_sdl_platform";
+inline constexpr const char* kSdlModuleName = "mavelt-sdl.so";
+
 }  // namespace mavelt

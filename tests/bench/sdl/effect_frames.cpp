@@ -12,8 +12,8 @@
 #include "core/engine.h"
 #include "graphics/effects.h"
 #include "graphics/graphics.h"
-#include "platform/files.h"
-#include "platform/sdl/sdl_platform.h"
+#include "platform/posix/posix_files.h"
+#include "platform/window_module.h"
 
 namespace mavelt {
 namespace {
@@ -45,9 +45,9 @@ void Fill(Surface& s, uint32_t seed) {
 }
 
 int Run() {
-  Files files("/nonexistent-game-folder");
+  PosixFiles files("/nonexistent-game-folder");
   std::string error;
-  std::unique_ptr<SdlPlatform> sdl = CreateSdlPlatform(files, error);
+  std::unique_ptr<WindowBackEnd> sdl = WindowBackEnd::Open(files, error);
   if (!sdl) {
     std::fprintf(stderr, "no window: %s\n", error.c_str());
     return kSkipped;

@@ -1,0 +1,77 @@
+#include "platform/memory_files.h"
+
+#include <algorithm>
+
+#include "platform/encoding.h"
+
+namespace mavelt {
+
+MemoryFiles::MemoryFiles() : Files(kMemoryRoot, {}) {}
+
+std::string MemoryFiles::Key(std::string_view name_sjis) {
+  bool ascii = std::all_of(name_sjis.begin(), name_sjis.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::string name = ascii ? std::string(name_sjis) : SjisToUtf8(name_sjis);
+  if (name.empty() || name.front() == '/' || name.front() == '\\') return {};
+  if (name.size() > 1 && name[1] == ':') return {};  // drive letters
+  std::string key;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    start = end + 1;
+    if (part == "..") return {};
+    if (!part.empty() && part != ".") {
+      if (!key.empty()) key += '/';
+      key += FoldName(part);
+    }
+  }
+  return key;
+}
+
+void MemoryFiles::Put(std::string_view name_sjis, std::string bytes) {
+  std::string key = Key(name_sjis);
+  if (!key.empty()) files_[key] = std::move(bytes);
+}
+
+void MemoryFiles::Remove(std::string_view name_sjis) {
+  files_.erase(Key(name_sjis));
+}
+
+const std::string* MemoryFiles::OwnFile(const std::string& path) const {
+  auto it = own_.find(path);
+  return it == own_.end() ? nullptr : &it->second;
+}
+
+std::optional<std::string> MemoryFiles::Resolve(std::string_view name_sjis) {
+  std::string key = Key(name_sjis);
+  if (key.empty() || !files_.count(key)) return std::nullopt;
+  return GameDir() + "/" + key;
+}
+
+int64_t MemoryFiles::Size(std::string_view name_sjis) {
+  auto it = files_.find(Key(name_sjis));
+  return it == files_.end() ? -1 : static_cast<int64_t>(it->second.size());
+}
+
+std::optional<std::vector<uint8_t>> MemoryFiles::ReadAll(std::string_view name_sjis) {
+  auto it = files_.find(Key(name_sjis));
+  if (it == files_.end()) return std::nullopt;
+  return std::vector<uint8_t>(it->second.begin(), it->second.end());
+}
+
+std::optional<std::vector<uint8_t>> MemoryFiles::ReadOwnFile(const std::string& path) {
+  auto it = own_.find(path);
+  if (it == own_.end()) return std::nullopt;
+  return std::vector<uint8_t>(it->second.begin(), it->second.end());
+}
+
+bool MemoryFiles::WriteOwnFile(const std::string& path, const void* data, size_t size,
+                               std::string* error) {
+  const char* bytes = static_cast<const char*>(data);
+  own_[path].assign(bytes, bytes + size);
+  return true;
+}
+
+}  // namespace mavelt

@@ -1,0 +1,283 @@
+#include "platform/posix/posix_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "base/chars.h"
+#include "platform/encoding.h"
+
+namespace mavelt {
+
+namespace {
+
+constexpr int64_t kNsPerSecond = 1000000000;
+// A listing taken this soon after the folder changed may miss a change made in the same tick of
+// the file system's clock; a miss lists such a folder again.
+constexpr int64_t kUnsureListingNs = kNsPerSecond;
+constexpr size_t kReadChunk = 65536;
+constexpr int kTempNameAttempts = 16;
+constexpr mode_t kNewFileMode = 0644;
+constexpr mode_t kNewFolderMode = 0755;
+
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The folder's change time in nanoseconds, -1 when it cannot be read.
+int64_t ChangedNs(const std::string& host_dir) {
+  struct stat st;
+  if (stat(host_dir.c_str(), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec;
+}
+
+bool IsValidUtf8(std::string_view s) {
+  size_t i = 0;
+  while (i < s.size()) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t extra = 0;
+    if (c >= 0x80) {
+      if ((c & 0xE0) == 0xC0) {
+        extra = 1;
+      } else if ((c & 0xF0) == 0xE0) {
+        extra = 2;
+      } else if ((c & 0xF8) == 0xF0) {
+        extra = 3;
+      } else {
+        return false;
+      }
+    }
+    if (extra >= s.size() - i) return false;
+    for (size_t k = 1; k <= extra; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += extra + 1;
+  }
+  return true;
+}
+
+int64_t NowNs() {
+  timespec ts;
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * kNsPerSecond + ts.tv_nsec;
+}
+
+// Random enough that a name is not guessed ahead; O_EXCL makes it safe either way.
+std::string UniqueSuffix() {
+  uint64_t bits = 0;
+  if (::getrandom(&bits, sizeof(bits), GRND_NONBLOCK) != static_cast<ssize_t>(sizeof(bits)))
+    bits = static_cast<uint64_t>(NowNs());
+  char text[17];
+  std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(bits));
+  return text;
+}
+
+}  // namespace
+
+PosixFiles::PosixFiles(std::string game_dir, std::string save_dir)
+    : Files(std::move(game_dir), std::move(save_dir)) {}
+
+PosixFiles::Listing& PosixFiles::ListingOf(const std::string& host_dir) {
+  auto it = listings_.find(host_dir);
+  if (it != listings_.end()) return it->second;
+  Listing& listing = listings_[host_dir];
+  listing.changedNs = ChangedNs(host_dir);
+  listing.listedNs = NowNs();
+  if (DIR* dir = opendir(host_dir.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      // Names copied from Japanese systems may be Shift-JIS on disk: match them by their
+      // UTF-8 form. Of names that differ only in case the first listed is kept.
+      std::string key = IsValidUtf8(name) ? FoldName(name) : FoldName(SjisToUtf8(name));
+      listing.names.emplace(std::move(key), name);
+    }
+    closedir(dir);
+  }
+  return listing;
+}
+
+const std::string* PosixFiles::FindInFolder(const std::string& host_dir, const std::string& part) {
+  std::string key = FoldName(part);
+  Listing* listing = &ListingOf(host_dir);
+  auto hit = listing->names.find(key);
+  if (hit != listing->names.end()) return &hit->second;
+  bool unsure = listing->listedNs - listing->changedNs < kUnsureListingNs;
+  if (!unsure && ChangedNs(host_dir) == listing->changedNs) return nullptr;
+  listings_.erase(host_dir);
+  listing = &ListingOf(host_dir);
+  hit = listing->names.find(key);
+  return hit != listing->names.end() ? &hit->second : nullptr;
+}
+
+std::optional<std::string> PosixFiles::Resolve(std::string_view name_sjis) {
+  if (name_sjis.empty()) return std::nullopt;
+  // Plain ASCII names are the same in both encodings: skip the conversion.
+  bool ascii = std::all_of(name_sjis.begin(), name_sjis.end(),
+                           [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  std::string name = ascii ? std::string(name_sjis) : SjisToUtf8(name_sjis);
+  if (name.front() == '/' || name.front() == '\\') return std::nullopt;
+  if (name.size() > 1 && name[1] == ':') return std::nullopt;  // drive letters
+  std::string path = GameDir();
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find_first_of("/\\", start);
+    if (end == std::string::npos) end = name.size();
+    std::string part = name.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") {
+      if (end == name.size()) break;
+      continue;
+    }
+    if (part == "..") return std::nullopt;
+    const std::string* on_disk = FindInFolder(path, part);
+    path += '/';
+    path += on_disk ? *on_disk : part;
+    if (end == name.size()) break;
+  }
+  if (!IsRegularFile(path)) return std::nullopt;
+  return path;
+}
+
+int64_t PosixFiles::Size(std::string_view name_sjis) {
+  auto path = Resolve(name_sjis);
+  if (!path) return -1;
+  struct stat st;
+  if (stat(path->c_str(), &st) != 0) return -1;
+  return static_cast<int64_t>(st.st_size);
+}
+
+std::optional<std::vector<uint8_t>> PosixFiles::ReadAll(std::string_view name_sjis) {
+  auto path = Resolve(name_sjis);
+  if (!path) return std::nullopt;
+  return ReadHostFile(*path);
+}
+
+std::optional<std::vector<uint8_t>> PosixFiles::ReadOwnFile(const std::string& path) {
+  return ReadHostFile(path);
+}
+
+bool PosixFiles::WriteOwnFile(const std::string& path, const void* data, size_t size,
+                              std::string* error) {
+  return WriteHostFileAtomic(path, data, size, error);
+}
+
+bool PosixFiles::OwnFileExists(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool PosixFiles::MakeOwnFolder(const std::string& path) {
+  return ::mkdir(path.c_str(), kNewFolderMode) == 0 || errno == EEXIST;
+}
+
+std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path) {
+  // O_NONBLOCK keeps a planted pipe from blocking the open; regular files ignore it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxReadFileBytes) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::vector<uint8_t> data(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  bool failed = false;
+  // The file may grow while it is read: take what fits under the limit and refuse the rest.
+  for (;;) {
+    if (got == data.size()) {
+      if (static_cast<int64_t>(data.size()) >= kMaxReadFileBytes) {
+        uint8_t probe;
+        ssize_t more = ::read(fd, &probe, 1);
+        failed = more != 0;
+        break;
+      }
+      data.resize(std::min<size_t>(std::max<size_t>(data.size() * 2, kReadChunk),
+                                   static_cast<size_t>(kMaxReadFileBytes)));
+    }
+    ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      failed = true;
+      break;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  if (failed) return std::nullopt;
+  data.resize(got);
+  return data;
+}
+
+bool WriteHostFileAtomic(const std::string& path, const void* data, size_t size,
+                         std::string* error) {
+  // "cannot write PATH (stage): reason"
+  auto fail = [&](const char* stage, int err) {
+    if (error) *error = "cannot write " + path + " (" + stage + "): " + std::strerror(err);
+    return false;
+  };
+  size_t slash = path.rfind('/');
+  std::string folder = slash == std::string::npos ? std::string(".")
+                       : slash == 0               ? std::string("/")
+                                                  : path.substr(0, slash);
+  // A name of its own for every attempt: a file or link already there is never opened.
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < kTempNameAttempts && fd < 0; ++attempt) {
+    temp = path + ".tmp." + std::to_string(::getpid()) + "." + UniqueSuffix();
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kNewFileMode);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) return fail("making a new file beside it", errno);
+  const uint8_t* p = static_cast<const uint8_t*>(data);
+  size_t left = size;
+  while (left > 0) {
+    ssize_t w = ::write(fd, p, left);
+    if (w < 0 && errno == EINTR) continue;
+    if (w <= 0) {
+      int err = w < 0 ? errno : ENOSPC;
+      ::close(fd);
+      ::unlink(temp.c_str());
+      return fail("writing", err);
+    }
+    p += w;
+    left -= static_cast<size_t>(w);
+  }
+  if (::fsync(fd) != 0) {
+    int err = errno;
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return fail("writing", err);
+  }
+  if (::close(fd) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    return fail("writing", err);
+  }
+  if (std::rename(temp.c_str(), path.c_str()) != 0) {
+    int err = errno;
+    ::unlink(temp.c_str());
+    return fail("putting it in place of the old one", err);
+  }
+  // Without flushing the folder a power cut can undo the rename and bring the old file back.
+  int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return fail("flushing its folder", errno);
+  // Some file systems cannot flush a folder (EINVAL): the rename is as safe as they allow.
+  int synced = ::fsync(dir);
+  int err = errno;
+  ::close(dir);
+  if (synced != 0 && err != EINVAL) return fail("flushing its folder", err);
+  return true;
+}
+
+}  // namespace mavelt
