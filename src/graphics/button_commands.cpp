@@ -132,7 +132,7 @@ void CmdDelbtn(Engine& engine) {
     ButtonEntry& b = s.entries[static_cast<size_t>(i)];
     if (b.value != value) continue;
     b.x = kDeletedButtonX;
-    b.right = b.x + b.width - 1;
+    b.right = InclusiveEnd(b.x, b.width);
   }
 }
 

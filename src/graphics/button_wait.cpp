@@ -1,5 +1,6 @@
 #include "graphics/button_wait.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "audio/audio.h"
@@ -152,7 +153,9 @@ class ButtonWaitRun {
     if (!saved_) until(kSaveAfterMs + 1);
     if (s_.timer >= 0) {
       // Past the timer a playing voice holds the wait: look again now and then.
-      until(elapsed > s_.timer ? elapsed + kVoicePollMs : s_.timer + 1);
+      until(elapsed > s_.timer
+                ? elapsed + kVoicePollMs
+                : static_cast<int32_t>(std::min<int64_t>(int64_t{s_.timer} + 1, INT32_MAX)));
     }
     if (textWait() && spec_.autoAdvanceWakeIn) {
       const int32_t at = spec_.autoAdvanceWakeIn(elapsed);
@@ -335,7 +338,7 @@ class ButtonWaitRun {
       i = i < 0 ? (step > 0 ? 0 : s_.count - 1) : (i + step + s_.count) % s_.count;
       const ButtonEntry& b = s_.entries[static_cast<size_t>(i)];
       if (b.x <= 0 || b.y <= 0 || b.value <= s_.maskValue) continue;
-      int32_t px = b.x + b.width / 2, py = b.y + b.height / 2;
+      int32_t px = b.x + (b.right - b.x) / 2, py = b.y + (b.bottom - b.y) / 2;
       if (s_.transparentTest && !FirstHitPixel(i, px, py)) continue;
       MovePointer(px, py);
       return;

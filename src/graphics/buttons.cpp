@@ -1,5 +1,7 @@
 #include "graphics/buttons.h"
 
+#include <algorithm>
+
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
@@ -55,6 +57,11 @@ bool SpriteOpaqueAt(const Sprite& sp, int32_t x, int32_t y) {
 
 }  // namespace
 
+int32_t InclusiveEnd(int32_t start, int32_t length) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(int64_t{start} + length - 1, INT32_MIN, INT32_MAX));
+}
+
 ButtonKind KindOf(const ButtonEntry& b) {
   if (b.sourceX < 0) return ButtonKind::Selection;
   if (b.sourceY >= 0) return ButtonKind::Picture;
@@ -88,8 +95,8 @@ ButtonEntry MakeButton(int32_t value, int32_t x, int32_t y, int32_t width, int32
   b.y = y;
   b.width = width;
   b.height = height;
-  b.right = x + width - 1;
-  b.bottom = y + height - 1;
+  b.right = InclusiveEnd(x, width);
+  b.bottom = InclusiveEnd(y, height);
   b.sourceX = sourceX;
   b.sourceY = sourceY;
   return b;

@@ -88,6 +88,8 @@ struct ButtonState {
 void ResetButtons(ButtonState& state);
 // Appends an entry; the error box when the table is full after it.
 void AppendButton(Engine& engine, const ButtonEntry& entry);
+// start + length - 1, held to the int32 range.
+int32_t InclusiveEnd(int32_t start, int32_t length);
 // Fills right and bottom from the area.
 ButtonEntry MakeButton(int32_t value, int32_t x, int32_t y, int32_t width, int32_t height,
                        int32_t sourceX, int32_t sourceY);

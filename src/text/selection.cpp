@@ -131,10 +131,10 @@ class ListRun {
         if (x >= menuLeft_ && x <= menuRight_ && y >= top && y < top + menu_->lineHeight) return i;
         continue;
       }
-      const int32_t left = t_.textLeft + column_;
-      const int32_t right = t_.textLeft + (column_ + widestCells_) * t_.pitchX;
-      const int32_t top = t_.textTop + starts_[at] * t_.pitchY;
-      const int32_t bottom = t_.textTop + starts_[at + 1] * t_.pitchY;
+      const int64_t left = int64_t{t_.textLeft} + column_;
+      const int64_t right = t_.textLeft + (int64_t{column_} + widestCells_) * t_.pitchX;
+      const int64_t top = t_.textTop + int64_t{starts_[at]} * t_.pitchY;
+      const int64_t bottom = t_.textTop + int64_t{starts_[at + 1]} * t_.pitchY;
       if (x > left && x <= right && y >= top && y < bottom) return i;
     }
     return -1;

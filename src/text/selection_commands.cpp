@@ -2,6 +2,8 @@
 // colours and sounds, and the text-side queries of the button commands: the text cursor's
 // position and `tbtnwait`.
 
+#include <algorithm>
+
 #include "base/chars.h"
 #include "core/command_args.h"
 #include "core/dispatcher.h"
@@ -152,11 +154,12 @@ void CmdCselbtn(Engine& engine) {
   // A choice that `csel` did not record has no text to click.
   if (!text) return;
   const TextWindow& t = engine.textWindow;
-  const int32_t bytes = static_cast<int32_t>(text->size());
-  int32_t w = bytes * t.pitchX / 2, h = t.pitchY;
+  const int64_t bytes = static_cast<int64_t>(text->size());
+  auto held = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 0, INT32_MAX)); };
+  int32_t w = held(bytes * t.pitchX / 2), h = t.pitchY;
   if (t.vertical) {
     w = t.pitchX;
-    h = bytes * t.pitchY / 2;
+    h = held(bytes * t.pitchY / 2);
   }
   AppendButton(engine, MakeButton(value, x, y, w, h, -1 - n, 0));
 }

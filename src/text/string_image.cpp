@@ -20,8 +20,8 @@ constexpr int32_t kOutlineGrowth = 2;
 constexpr int64_t kMaxStringImageBytes = int64_t{64} << 20;
 
 struct Box {
-  int32_t width = 0;
-  int32_t height = 0;
+  int64_t width = 0;
+  int64_t height = 0;
 };
 
 // Draws the cell's ink (coverage of at least half) in colour at (x, y), cut to the picture.
@@ -94,10 +94,10 @@ void GrowForShadow(const TextWindow& t, bool shadow, bool onlyPositive, Box& box
   if (!onlyPositive || t.shadowDY > 0) box.height += t.shadowDY;
 }
 
-int32_t LineWidth(std::string_view text, int32_t cellWidth, int32_t pitch) {
+int64_t LineWidth(std::string_view text, int32_t cellWidth, int32_t pitch) {
   int64_t w = static_cast<int64_t>(text.size()) * pitch / 2;
-  if (pitch < cellWidth) w += cellWidth - pitch;
-  return static_cast<int32_t>(std::clamp<int64_t>(w, 0, INT32_MAX / 4));
+  if (pitch < cellWidth) w += int64_t{cellWidth} - pitch;
+  return w;
 }
 
 // Lays the mask and each colour side by side into the surface: cell k is the text in colour k
@@ -106,25 +106,26 @@ void Render(Engine& engine, Surface& surface, const std::vector<uint32_t>& color
             std::string_view text, Box box, TextLineFont font) {
   const int32_t n = std::max<int32_t>(1, static_cast<int32_t>(colors.size()));
   // An empty text still makes a picture: one transparent pixel a cell.
-  box.width = std::max(box.width, 1);
-  box.height = std::max(box.height, 1);
-  const int64_t bytes = int64_t{2} * box.width * n * box.height * 3;
-  if (bytes > kMaxStringImageBytes) {
+  box.width = std::max<int64_t>(box.width, 1);
+  box.height = std::max<int64_t>(box.height, 1);
+  if (box.width > kMaxStringImageBytes || box.height > kMaxStringImageBytes ||
+      2 * box.width * n * box.height * 3 > kMaxStringImageBytes) {
     box = {1, 1};
     text = {};
   }
-  surface.Create(2 * box.width * n, box.height, 24);  // keeps the tag and attributes
+  const auto bw = static_cast<int32_t>(box.width), bh = static_cast<int32_t>(box.height);
+  surface.Create(2 * bw * n, bh, 24);  // keeps the tag and attributes
   Surface mask, colour;
-  mask.Create(box.width, box.height, 24);
-  colour.Create(box.width, box.height, 24);
+  mask.Create(bw, bh, 24);
+  colour.Create(bw, bh, 24);
   TextLineFont maskFont = font;
   maskFont.pitchY = 0;
   DrawTextLine(engine, mask, text, std::nullopt, maskFont);
   for (int32_t k = 0; k < n; ++k) {
     const uint32_t c = colors.empty() ? kBlack : colors[static_cast<size_t>(k)];
     DrawTextLine(engine, colour, text, c, font);
-    surface.BltInto(2 * k * box.width, 0, box.width, box.height, colour, 0, 0);
-    surface.BltInto(2 * k * box.width + box.width, 0, box.width, box.height, mask, 0, 0);
+    surface.BltInto(2 * k * bw, 0, bw, bh, colour, 0, 0);
+    surface.BltInto(2 * k * bw + bw, 0, bw, bh, mask, 0, 0);
   }
   surface.PixelsChanged();
 }
@@ -139,7 +140,7 @@ void DrawTextLine(Engine& engine, Surface& picture, std::string_view text,
     std::fill(picture.pixels.begin(), picture.pixels.end(), kWhite);
   }
   if (font.cellWidth <= 0 || font.cellHeight <= 0) return;
-  int32_t x = 0;
+  int64_t x = 0;
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == ' ' || c == '\t') {
@@ -149,11 +150,14 @@ void DrawTextLine(Engine& engine, Surface& picture, std::string_view text,
     if (x >= picture.width || picture.height <= 0 || font.pitchY < 0) return;
     const unsigned char second = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
     if (c == '\0' || second == '\0') return;
+    // A negative pitch walks left: cells entirely left of the picture are not drawn.
+    if (x + font.cellWidth + kOutlineGrowth < 0) return;
+    const auto at = static_cast<int32_t>(x);
     if (font.style == kGlyphPlain || font.style == kGlyphOutlined) {
-      DrawDirect(engine, picture, c, second, x, ink, font);
+      DrawDirect(engine, picture, c, second, at, ink, font);
     } else {
       // No font plug-in runs on this platform: its style draws anti-aliased.
-      DrawBlended(engine, picture, c, second, x, ink, font);
+      DrawBlended(engine, picture, c, second, at, ink, font);
     }
     x += font.pitchX;
     i += 2;

@@ -297,8 +297,10 @@ void Apply(TextWindow& t, const GridSettings& g) {
 
 // The box of a text sprite for the current settings.
 void TextSpriteBox(const TextWindow& t, int32_t& w, int32_t& h) {
-  int64_t bw = int64_t{t.pitchX} * t.textColumns + std::max(0, t.fontWidth - t.pitchX);
-  int64_t bh = int64_t{t.pitchY} * t.textLines + std::max(0, t.fontHeight - t.pitchY);
+  int64_t bw =
+      int64_t{t.pitchX} * t.textColumns + std::max<int64_t>(0, int64_t{t.fontWidth} - t.pitchX);
+  int64_t bh =
+      int64_t{t.pitchY} * t.textLines + std::max<int64_t>(0, int64_t{t.fontHeight} - t.pitchY);
   if (t.textShadow) {
     bw += t.shadowOffsetOn ? std::max(t.shadowDX, 0) : 1;
     if (t.shadowOffsetOn) bh += std::max(t.shadowDY, 0);
@@ -313,7 +315,10 @@ void RenderTextSprite(Engine& engine, Surface& surface, std::string_view text,
   const int32_t n = static_cast<int32_t>(colors.size());
   int32_t w = 0, h = 0;
   TextSpriteBox(engine.textWindow, w, h);
-  if (int64_t{2} * w * n * h * 3 > kMaxTextSpriteBytes) {
+  const TextWindow& t = engine.textWindow;
+  const bool drawable = t.pitchX > 0 && t.pitchY > 0 && t.textColumns > 0 && t.textLines > 0 &&
+                        t.fontWidth > 0 && t.fontHeight > 0;
+  if (!drawable || int64_t{2} * w * n * h * 3 > kMaxTextSpriteBytes) {
     w = h = 1;
     text = {};
   }
@@ -339,6 +344,10 @@ void RenderTextSprite(Engine& engine, Surface& surface, std::string_view text,
 
 enum class Grid { Current, GlyphOnly, Full };
 
+int32_t Sum(int32_t a, int32_t b) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{a} + b, INT32_MIN, INT32_MAX));
+}
+
 void TextSpriteCommand(Engine& engine, Grid grid, int32_t visible) {
   const int32_t n = ReadNumber(engine);
   ReadComma(engine);
@@ -359,8 +368,8 @@ void TextSpriteCommand(Engine& engine, Grid grid, int32_t visible) {
   if (grid != Grid::Current) {
     use.fontWidth = next();
     use.fontHeight = next();
-    use.pitchX = use.fontWidth + next();
-    use.pitchY = use.fontHeight + next();
+    use.pitchX = Sum(use.fontWidth, next());
+    use.pitchY = Sum(use.fontHeight, next());
   }
   if (grid == Grid::Full) {
     use.bold = next();

@@ -191,6 +191,16 @@ TEST(ButtonWait, BadInputEndsInItsBox) {
   }
 }
 
+TEST(ButtonWait, AreasAtTheEdgeOfTheNumberRangeStayInside) {
+  MenuGame s;
+  s.RunMenu("",
+            "btn 7,2147483647,2147483647,2147483647,2147483647,0,0\n"
+            "btn 8,0,0,2147483647,2147483647,0,0\ndelbtn 8\nbtntime 2147483647\nbtnwait %0\nend\n",
+            "1000 click 300 200\n");
+  ASSERT_EQ(s.game.outcome().exit, RunOutcome::Exit::End) << s.Error();
+  EXPECT_EQ(s.game.Num(0), 0);
+}
+
 TEST(ButtonWait, ButtonOverASpriteWithoutPictureIsNotMade) {
   MenuGame s;
   s.RunMenu("", "spbtn 9,9\nexbtn 9,9,\"C1\"\ncellcheckspbtn 7,7\nend\n", "");

@@ -82,10 +82,20 @@ TEST(Leftovers, LockFilesOfRunsThatAreGoneAreRemoved) {
   int held = open(live.c_str(), O_RDONLY | O_CLOEXEC);
   ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
 
+  // Free files that a starting run may be about to lock: just made (no tag yet), or tagged
+  // by a run that is alive. A sweep must not hold their locks, or that run reads as a second
+  // instance.
+  const std::string opening = prefix + "0000000000000003.lock";
+  const std::string tagged = prefix + "0000000000000004.lock";
+  std::ofstream(opening).flush();
+  std::ofstream(tagged) << getpid() << "\n";
+
   InstanceLock::RemoveStale(g.dir());
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_TRUE(fs::exists(live));
   EXPECT_TRUE(fs::exists(other));
+  EXPECT_TRUE(fs::exists(opening));
+  EXPECT_TRUE(fs::exists(tagged));
   close(held);
 }
 

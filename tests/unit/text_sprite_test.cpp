@@ -71,7 +71,10 @@ TEST(TextSprite, EmptyAndHugeBoxesNeverCrash) {
   TextSprite empty("");
   EXPECT_EQ(empty.game.outcome().exit, RunOutcome::Exit::End) << empty.game.errorMessage();
   TestGame huge;
-  huge.Script("", "strsp 1,\"あ\",0,0,99999,99999,20,20,4,4,0,0\nlogsp 2,\"\",0,0\nend\n");
+  huge.Script("",
+              "strsp 1,\"あ\",0,0,99999,99999,20,20,4,4,0,0\nlogsp 2,\"\",0,0\n"
+              "strsp 3,\"あいう\",0,0,3,99999,20,20,4,-99999,0,0\n"
+              "lsp 4,\":s/24,24,-99999;#ffffffあいう\",0,0\nend\n");
   huge.Run();
   EXPECT_EQ(huge.outcome().exit, RunOutcome::Exit::End) << huge.errorMessage();
   TestGame bad;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -24,8 +25,11 @@ constexpr const char* kDefaultFolder = "/tmp";
 constexpr std::string_view kPrefix = "mavelt-MutexDesu2-";
 constexpr std::string_view kSuffix = ".lock";
 constexpr int kLockAttempts = 8;
-constexpr int kBusyRetries = 20;
+constexpr int kBusyRetries = 200;
 constexpr long kBusyRetryNs = 1000000;
+constexpr size_t kPidTagMax = 32;
+// A lock file with no pid tag is a run between its open and its tag, unless it is this old.
+constexpr time_t kUntaggedStaleSeconds = 60;
 
 std::string UserPrefix() {
   return std::string(kPrefix) + std::to_string(static_cast<unsigned>(::getuid())) + "-";
@@ -37,8 +41,8 @@ bool SameFile(int fd, const std::string& path) {
          held.st_ino == named.st_ino && held.st_dev == named.st_dev;
 }
 
-// Takes the lock, waiting a moment: another start looking for stale files holds a free lock for
-// a few microseconds, which must not read as a second instance.
+// Takes the lock, waiting a moment: another start removing a stale file of the same game holds
+// its free lock for a few microseconds, which must not read as a second instance.
 bool LockSoon(int fd) {
   for (int attempt = 0; attempt < kBusyRetries; ++attempt) {
     if (flock(fd, LOCK_EX | LOCK_NB) == 0) return true;
@@ -47,6 +51,20 @@ bool LockSoon(int fd) {
     nanosleep(&pause, nullptr);
   }
   return false;
+}
+
+// Whether the run that tagged a lock file may still be alive: its pid answers, or the file
+// has no tag yet and is young (a run between its open and its tag). Only files of runs that
+// are surely gone are touched, so that a sweep never holds a lock that a starting run wants.
+bool TaggedRunMayLive(int fd, const struct stat& st) {
+  char tag[kPidTagMax + 1] = {};
+  ssize_t got = ::pread(fd, tag, kPidTagMax, 0);
+  if (got <= 0) return std::time(nullptr) - st.st_mtime < kUntaggedStaleSeconds;
+  char* end = nullptr;
+  long pid = std::strtol(tag, &end, 10);
+  if (end == tag || pid <= 0 || pid > INT_MAX) return false;
+  if (pid == ::getpid()) return true;
+  return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
 }  // namespace
@@ -77,7 +95,7 @@ void InstanceLock::RemoveStale(const std::string& folder) {
     // A free lock on our own regular file: its run is gone. Removed while held, so a run that
     // opens it meanwhile sees that its file was replaced and takes the lock again.
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::getuid() &&
-        flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, path)) {
+        !TaggedRunMayLive(fd, st) && flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, path)) {
       ::unlink(path.c_str());
     }
     ::close(fd);
