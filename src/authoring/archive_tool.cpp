@@ -95,6 +95,7 @@ std::string Joined(const std::vector<std::string>& parts) {
 }
 
 constexpr uint64_t kMiB = uint64_t{1} << 20;
+constexpr uint64_t kBmpFileHeadersSize = 54;  // file header and BITMAPINFOHEADER of EncodeBmp
 
 // `/` to `\` and single-byte letters lowered; double-byte characters are kept whole, so that
 // extracted names stay as they were.
@@ -192,6 +193,16 @@ bool ExtractArchive(const std::vector<uint8_t>& archive, const ExtractOptions& o
       if (passes(size)) return stop();
       content.assign(data, data + size);
     } else if (e.kind == kArchiveSpb) {
+      // The BMP's size is known from the stream's first bytes: a picture that would pass the
+      // limit is not decoded at all.
+      int32_t width = 0;
+      int32_t height = 0;
+      if (ReadSpbSize(data, size, width, height) &&
+          passes(kBmpFileHeadersSize +
+                 uint64_t{static_cast<uint32_t>(Surface::StrideFor(width, 24))} *
+                     static_cast<uint32_t>(height))) {
+        return stop();
+      }
       Surface picture;
       if (!DecodeSpb(data, size, picture)) {
         error += shown + ": damaged SPB picture; not written\n";

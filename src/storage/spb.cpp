@@ -64,6 +64,13 @@ int WidthForDeltas(const int32_t* deltas) {
 
 }  // namespace
 
+bool ReadSpbSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height) {
+  BitReader in(data, size);
+  width = static_cast<int32_t>(in.ReadOrOnes(kSizeBits));
+  height = static_cast<int32_t>(in.ReadOrOnes(kSizeBits));
+  return width != 0 && height != 0 && int64_t{width} * height <= kMaxSpbPixels;
+}
+
 bool DecodeSpb(const uint8_t* data, size_t size, BgrPicture& out) {
   BitReader in(data, size);
   int32_t width = static_cast<int32_t>(in.ReadOrOnes(kSizeBits));

@@ -24,6 +24,10 @@ struct BgrPicture {
 // ask for gigabytes.
 constexpr int64_t kMaxSpbPixels = int64_t{1} << 24;
 
+// The picture size a stream declares (its first 32 bits, missing bytes read as one bits), as
+// DecodeSpb would make it; false when DecodeSpb would refuse it.
+bool ReadSpbSize(const uint8_t* data, size_t size, int32_t& width, int32_t& height);
+
 // Decodes a stream into a width x height picture. Missing bytes at the end read as all one
 // bits. False (out untouched) for a zero width or height or a picture larger than
 // kMaxSpbPixels. (graphics/spb_surface.h decodes into a surface.)

@@ -30,34 +30,22 @@ TEST(InterpreterControl, ForLoops) {
 }
 
 TEST(InterpreterControl, Conditions) {
-  TestGame g(TestGame::kInMemory);
-  RunOk(g, "",
-        "mov %0,1:mov %1,2\n"
-        "if %0==1 && %1==2 mov %2,3 : mov %4,5\n"
-        "if %0==1 & %1==3 mov %5,1 : mov %6,1\n"
-        "notif %0==2 && %1==3 mov %7,1\n"
-        "notif %0==1 && %1==3 mov %8,1\n"
-        "if \"abc\" < \"abd\" mov %9,1\n"
-        "if $0 == \"\" mov %10,1\n"
-        "if \"ab\" < \"abc\" mov %11,1\n"
-        "if %0 <> %1 mov %12,1\n"
-        "if %0 != 1 mov %13,1\n"
-        "if %1 >= 2 if %1 <= 2 if %1 > 1 if %0 < 2 mov %14,1\n"
-        "if \"あ\" > \"z\" mov %15,1\n"
-        "end\n");
-  EXPECT_EQ(g.Num(2), 3);
-  EXPECT_EQ(g.Num(4), 5);
-  EXPECT_EQ(g.Num(5), 0);
-  EXPECT_EQ(g.Num(6), 0);
-  EXPECT_EQ(g.Num(7), 1);
-  EXPECT_EQ(g.Num(8), 0);
-  EXPECT_EQ(g.Num(9), 1);
-  EXPECT_EQ(g.Num(10), 1);
-  EXPECT_EQ(g.Num(11), 1);
-  EXPECT_EQ(g.Num(12), 1);
-  EXPECT_EQ(g.Num(13), 0);
-  EXPECT_EQ(g.Num(14), 1);
-  EXPECT_EQ(g.Num(15), 1);  // bytes compare unsigned
+  // %0 = 1 and %1 = 2 in every line.
+  ExpectLines({
+      {"mov %0,1:mov %1,2:if %0==1 && %1==2 mov %2,3 : mov %4,5", "%2", "3"},
+      {"mov %0,1:mov %1,2:if %0==1 && %1==2 mov %2,3 : mov %4,5", "%4", "5"},
+      {"mov %0,1:mov %1,2:if %0==1 & %1==3 mov %5,1 : mov %6,1", "%5", "0"},
+      {"mov %0,1:mov %1,2:if %0==1 & %1==3 mov %5,1 : mov %6,1", "%6", "0"},
+      {"mov %0,1:mov %1,2:notif %0==2 && %1==3 mov %7,1", "%7", "1"},
+      {"mov %0,1:mov %1,2:notif %0==1 && %1==3 mov %8,1", "%8", "0"},
+      {"if \"abc\" < \"abd\" mov %9,1", "%9", "1"},
+      {"if $0 == \"\" mov %10,1", "%10", "1"},
+      {"if \"ab\" < \"abc\" mov %11,1", "%11", "1"},
+      {"mov %0,1:mov %1,2:if %0 <> %1 mov %12,1", "%12", "1"},
+      {"mov %0,1:mov %1,2:if %0 != 1 mov %13,1", "%13", "0"},
+      {"mov %0,1:mov %1,2:if %1 >= 2 if %1 <= 2 if %1 > 1 if %0 < 2 mov %14,1", "%14", "1"},
+      {"if \"あ\" > \"z\" mov %15,1", "%15", "1"},  // bytes compare unsigned
+  });
 }
 
 TEST(InterpreterControl, LogConditions) {

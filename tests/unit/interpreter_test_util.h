@@ -59,7 +59,7 @@ inline std::string VariableText(TestGame& g, std::string_view variable) {
 // Runs each line alone (behind the definition lines) in a fresh game and checks its variable.
 inline void ExpectLines(std::initializer_list<LineCase> cases, const std::string& define = {}) {
   for (const LineCase& c : cases) {
-    TestGame g;
+    TestGame g(TestGame::kInMemory);
     g.Script(define, std::string(c.line) + "\nend\n");
     ASSERT_EQ(g.Run(), 0) << c.line << ": " << g.errorMessage();
     EXPECT_EQ(VariableText(g, c.variable), c.expected) << c.line;
