@@ -460,9 +460,18 @@ class SdlPlatformImpl final : public SdlPlatform,
   }
 
   // Takes what SDL delivered into the queue, then draws if something changed.
+  // Asking the display server for events is a few system calls that mostly find nothing; the
+  // engine looks at the queue several times per wake-up, so the server is asked at most once a
+  // millisecond and the queue drained without asking again.
   void Collect() {
+    Uint32 now = SDL_GetTicks();
+    if (!pumpedOnce_ || now != lastPumpMs_) {
+      SDL_PumpEvents();
+      lastPumpMs_ = now;
+      pumpedOnce_ = true;
+    }
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Handle(e);
+    while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) Handle(e);
     if (menuBar_.Changed()) needRender_ = true;
     if (settleFrames_ > 0) {
       --settleFrames_;
@@ -622,6 +631,8 @@ class SdlPlatformImpl final : public SdlPlatform,
   bool minimized_ = false;
   bool needRender_ = false;
   int settleFrames_ = 0;
+  Uint32 lastPumpMs_ = 0;
+  bool pumpedOnce_ = false;
   InputDialog* dialog_ = nullptr;
   bool buttonToGame_[3] = {};
 };
