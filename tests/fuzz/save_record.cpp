@@ -35,7 +35,7 @@ struct Harness {
       std::fwrite(kScript, 1, sizeof(kScript) - 1, f);
       std::fclose(f);
     }
-    files = std::make_unique<mavelt::Files>(dir);
+    files = std::make_unique<mavelt::PosixFiles>(dir);
     host = std::make_unique<mavelt::HeadlessPlatform>(*files, mavelt::HeadlessOptions{});
     engine = std::make_unique<mavelt::Engine>(host->platform());
     mavelt::RunProgram(*engine);
