@@ -1,5 +1,8 @@
 #include "graphics/blend.h"
 
+#include <bit>
+#include <cstring>
+
 namespace mavelt {
 
 namespace {
@@ -79,11 +82,55 @@ MAVELT_ROW_KERNEL void CrossFadeRun(const uint8_t* __restrict newer,
   }
 }
 
+namespace {
+
+// Every second byte, taken in pairs as 16-bit words: the chosen byte of each pair sits in a
+// 16-bit lane of its own, so the arithmetic runs at full vector width on half the bytes. High
+// picks the pair's second byte. (Clang multiversions no function templates: the two
+// instances below carry the clones.)
+template <bool High>
+inline void CrossFadePairs(const uint8_t* __restrict newer, const uint8_t* __restrict older,
+                           uint8_t* __restrict out, size_t pairs, uint16_t a) {
+  static_assert(std::endian::native == std::endian::little, "pairs are read little-endian");
+  const uint16_t ia = static_cast<uint16_t>(kOpaque - a);
+  for (size_t i = 0; i < pairs; ++i) {
+    uint16_t nw, ow, dw;
+    std::memcpy(&nw, newer + 2 * i, 2);
+    std::memcpy(&ow, older + 2 * i, 2);
+    std::memcpy(&dw, out + 2 * i, 2);
+    const uint16_t nv = High ? static_cast<uint16_t>(nw >> 8) : static_cast<uint16_t>(nw & 0xFF);
+    const uint16_t ov = High ? static_cast<uint16_t>(ow >> 8) : static_cast<uint16_t>(ow & 0xFF);
+    const uint16_t v = static_cast<uint16_t>(Mul255(nv, a) + Mul255(ov, ia));
+    dw = High ? static_cast<uint16_t>((dw & 0x00FF) | static_cast<uint16_t>(v << 8))
+              : static_cast<uint16_t>((dw & 0xFF00) | v);
+    std::memcpy(out + 2 * i, &dw, 2);
+  }
+}
+
+MAVELT_ROW_KERNEL void CrossFadeEvenBytes(const uint8_t* __restrict newer,
+                                          const uint8_t* __restrict older, uint8_t* __restrict out,
+                                          size_t pairs, uint16_t a) {
+  CrossFadePairs<false>(newer, older, out, pairs, a);
+}
+
+MAVELT_ROW_KERNEL void CrossFadeOddBytes(const uint8_t* __restrict newer,
+                                         const uint8_t* __restrict older, uint8_t* __restrict out,
+                                         size_t pairs, uint16_t a) {
+  CrossFadePairs<true>(newer, older, out, pairs, a);
+}
+
+}  // namespace
+
 void CrossFadeAlternateBytes(const uint8_t* __restrict newer, const uint8_t* __restrict older,
                              uint8_t* __restrict out, size_t n, uint16_t a, size_t first) {
-  const uint16_t ia = static_cast<uint16_t>(kOpaque - a);
-  for (size_t i = first; i < n; i += 2) {
-    out[i] = static_cast<uint8_t>(Mul255(newer[i], a) + Mul255(older[i], ia));
+  if (first % 2 == 1) {
+    CrossFadeOddBytes(newer, older, out, n / 2, a);
+    return;
+  }
+  CrossFadeEvenBytes(newer, older, out, n / 2, a);
+  if (n % 2 == 1) {
+    const uint16_t ia = static_cast<uint16_t>(kOpaque - a);
+    out[n - 1] = static_cast<uint8_t>(Mul255(newer[n - 1], a) + Mul255(older[n - 1], ia));
   }
 }
 

@@ -36,40 +36,6 @@ bool Usable(const Surface& s) {
   return !s.empty() && s.bitsPerPixel == 24;
 }
 
-// Every second byte from `phase`: w := M(c, a) + M(s, 255 - a). The bytes are taken in pairs
-// as 16-bit words, so the chosen byte of each pair sits in a 16-bit lane of its own and the
-// arithmetic runs at full vector width on half the bytes. High is the pair's second byte.
-template <bool High>
-MAVELT_EFFECT_KERNEL void FadePairs(uint8_t* __restrict w, const uint8_t* __restrict c,
-                                    const uint8_t* __restrict s, size_t pairs, uint16_t a) {
-  static_assert(std::endian::native == std::endian::little, "pairs are read little-endian");
-  const uint16_t ia = static_cast<uint16_t>(kOpaque - a);
-  for (size_t i = 0; i < pairs; ++i) {
-    uint16_t cw, sw, ww;
-    std::memcpy(&cw, c + 2 * i, 2);
-    std::memcpy(&sw, s + 2 * i, 2);
-    std::memcpy(&ww, w + 2 * i, 2);
-    const uint16_t cv = High ? static_cast<uint16_t>(cw >> 8) : static_cast<uint16_t>(cw & 0xFF);
-    const uint16_t sv = High ? static_cast<uint16_t>(sw >> 8) : static_cast<uint16_t>(sw & 0xFF);
-    const uint16_t v = static_cast<uint16_t>(Mul255(cv, a) + Mul255(sv, ia));
-    ww = High ? static_cast<uint16_t>((ww & 0x00FF) | static_cast<uint16_t>(v << 8))
-              : static_cast<uint16_t>((ww & 0xFF00) | v);
-    std::memcpy(w + 2 * i, &ww, 2);
-  }
-}
-
-void FadeAlternateRun(uint8_t* w, const uint8_t* c, const uint8_t* s, size_t n, uint16_t a,
-                      size_t phase) {
-  if (phase) {
-    FadePairs<true>(w, c, s, n / 2, a);
-    return;
-  }
-  FadePairs<false>(w, c, s, n / 2, a);
-  if (n % 2 == 1) {
-    w[n - 1] = static_cast<uint8_t>(Mul255(c[n - 1], a) + Mul255(s[n - 1], kOpaque - a));
-  }
-}
-
 // One byte of the soft fade: M(old, 255 - w) + M(new, w) with w = clamp(p - m, 0, 255).
 inline uint16_t SoftFadeByte(uint16_t old, uint16_t neu, uint16_t m, int16_t p) {
   const int16_t diff = static_cast<int16_t>(p - static_cast<int16_t>(m));
@@ -78,7 +44,8 @@ inline uint16_t SoftFadeByte(uint16_t old, uint16_t neu, uint16_t m, int16_t p) 
 }
 
 // The soft fade over a run of bytes, each with its mask byte beside it. Bytes are taken in
-// pairs as 16-bit words, both halves worked in 16-bit lanes, as FadePairs does.
+// pairs as 16-bit words, both halves worked in 16-bit lanes, as the alternate-byte cross-fade of
+// blend.h does.
 MAVELT_EFFECT_KERNEL void SoftFadeRun(uint8_t* __restrict d, const uint8_t* __restrict old,
                                       const uint8_t* __restrict neu, const uint8_t* __restrict mask,
                                       size_t n, int16_t p) {
@@ -221,8 +188,8 @@ void CrossFadeStep(Surface& work, const Surface& compose, const Surface& screen,
   const size_t p = phase ? 1 : 0;
   if (a.wholeScreen && work.pixels.size() == compose.pixels.size() &&
       work.pixels.size() == screen.pixels.size() && work.stride == work.width * kBytesPerPixel) {
-    FadeAlternateRun(work.pixels.data(), compose.pixels.data(), screen.pixels.data(),
-                     work.pixels.size(), level, p);
+    CrossFadeAlternateBytes(compose.pixels.data(), screen.pixels.data(), work.pixels.data(),
+                            work.pixels.size(), level, p);
     return;
   }
   const int32_t right = std::min({a.left + a.cw, work.width, compose.width, screen.width});
@@ -230,8 +197,8 @@ void CrossFadeStep(Surface& work, const Surface& compose, const Surface& screen,
   if (a.left >= right || a.top >= bottom) return;
   const size_t bytes = static_cast<size_t>(right - a.left) * kBytesPerPixel;
   for (int32_t y = a.top; y < bottom; ++y) {
-    FadeAlternateRun(work.At(a.left, y), compose.At(a.left, y), screen.At(a.left, y), bytes, level,
-                     p);
+    CrossFadeAlternateBytes(compose.At(a.left, y), screen.At(a.left, y), work.At(a.left, y), bytes,
+                            level, p);
   }
 }
 
