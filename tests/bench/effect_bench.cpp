@@ -77,18 +77,7 @@ void BM_SoftMaskFadeStep(benchmark::State& state) {
 }
 BENCHMARK(BM_SoftMaskFadeStep)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The reference: copying the screen's bytes once.
-void BM_EffectMemcpyScreen(benchmark::State& state) {
-  const size_t bytes = static_cast<size_t>(Surface::StrideFor(kScreenW, 24)) * kScreenH;
-  std::vector<uint8_t> src(bytes, 1), dst(bytes, 0);
-  for (auto _ : state) {
-    std::memcpy(dst.data(), src.data(), bytes);
-    benchmark::DoNotOptimize(dst.data());
-    benchmark::ClobberMemory();
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(bytes));
-}
-BENCHMARK(BM_EffectMemcpyScreen)->Unit(benchmark::kMicrosecond);
+// The reference is BM_MemcpyScreen (compose_bench.cpp), measured in the same run.
 
 }  // namespace
 }  // namespace mavelt

@@ -51,12 +51,9 @@ inline const std::string& GameDir() {
   return folder.path;
 }
 
-// Runs the game in GameDir() (for targets that need files on disk) to its end, an error box, the
-// statement budget or the time limit, with `clicks` left clicks arriving every `clickEveryMs` from
-// the start.
-inline void RunGame(uint64_t statementBudget, uint32_t timeLimitMs, int clicks = 0,
-                    uint32_t clickEveryMs = 0) {
-  PosixFiles files(GameDir());
+// The headless options of a fuzz run: the time limit and `clicks` left clicks arriving every
+// `clickEveryMs` from the start.
+inline HeadlessOptions RunOptions(uint32_t timeLimitMs, int clicks, uint32_t clickEveryMs) {
   HeadlessOptions options;
   options.untilMs = timeLimitMs;
   for (int i = 1; i <= clicks; ++i) {
@@ -65,6 +62,16 @@ inline void RunGame(uint64_t statementBudget, uint32_t timeLimitMs, int clicks =
     click.x = click.y = 1;
     options.events.push_back(click);
   }
+  return options;
+}
+
+// Runs the game in GameDir() (for targets that need files on disk) to its end, an error box, the
+// statement budget or the time limit, with `clicks` left clicks arriving every `clickEveryMs` from
+// the start.
+inline void RunGame(uint64_t statementBudget, uint32_t timeLimitMs, int clicks = 0,
+                    uint32_t clickEveryMs = 0) {
+  PosixFiles files(GameDir());
+  HeadlessOptions options = RunOptions(timeLimitMs, clicks, clickEveryMs);
   HeadlessPlatform host(files, options);
   Engine engine(host.platform());
   engine.interp.statementBudget = statementBudget;
@@ -111,14 +118,7 @@ inline void RunGame(std::initializer_list<std::pair<std::string_view, std::strin
                     uint32_t clickEveryMs = 0) {
   MemoryFiles files;
   for (const auto& [name, bytes] : game) files.Put(name, std::string(bytes));
-  HeadlessOptions options;
-  options.untilMs = timeLimitMs;
-  for (int i = 1; i <= clicks; ++i) {
-    InputEvent click;
-    click.timeMs = static_cast<uint32_t>(i) * clickEveryMs;
-    click.x = click.y = 1;
-    options.events.push_back(click);
-  }
+  HeadlessOptions options = RunOptions(timeLimitMs, clicks, clickEveryMs);
   HeadlessPlatform host(files, options);
   Engine engine(host.platform());
   engine.interp.statementBudget = statementBudget;
