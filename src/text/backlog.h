@@ -8,6 +8,7 @@
 namespace mavelt {
 
 struct Engine;
+class Serializer;
 
 // Appends bytes to the page in progress: the cells the writer draws, ruby notation and
 // readings, line feeds at line ends.
@@ -16,5 +17,9 @@ void RecordText(Engine& engine, std::string_view bytes);
 void CommitPage(Engine& engine);
 // Shows the stored pages (the mouse wheel in a text wait); false when nothing was shown.
 bool ShowBacklog(Engine& engine);
+
+// The stored pages and their tags as a save appends them after the save record: each list's
+// count, then its entries, oldest first. Reading replaces both lists.
+void SyncBacklogLists(Serializer& s, Engine& engine);
 
 }  // namespace mavelt
