@@ -97,6 +97,7 @@ void EngineStart(Engine& engine) {
   engine.window.readSkip = 1;
   StopAllSound(engine);
   TextEngineStart(engine);
+  BacklogEngineStart(engine);
   LoadScript(engine);
   GraphicsEngineStart(engine);
   TextWindowEngineStart(engine);
@@ -107,6 +108,7 @@ void EngineStart(Engine& engine) {
   if (engine.window.quitting || in.restartRequest) return;
   if (!engine.window.menuDeleted) BuildFontMenu(engine);
   LoadLogs(engine);
+  LoadDefaultBacklogButtons(engine);
   LoadSettings(engine);
   AudioSettingsLoaded(engine);
   ShowMainWindow(engine);
@@ -126,6 +128,7 @@ void GameReset(Engine& engine) {
         in.statementBudget > kResetStatementCost ? in.statementBudget - kResetStatementCost : 1;
   }
   TextGameReset(engine);
+  BacklogGameReset(engine);
   TextWindowGameReset(engine);
   StorageGameReset(engine);
   AudioGameReset(engine);
@@ -178,6 +181,7 @@ int RunProgram(Engine& engine) {
     RecordFatalError(engine, text_sjis::kTitleError,
                      FormatText(text_sjis::kFmtInternalError, {e.what()}));
   }
+  engine.outcome.heardAtEnd = HeardNow(engine);
   ShutDown(engine);
   StorageProgramEnd(engine);
   ReleaseInstanceLock(engine);
