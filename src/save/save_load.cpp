@@ -259,7 +259,6 @@ void RestoreTextWindow(Engine& engine) {
   TextWindowAfterLoad(engine);
   TextState& text = engine.text;
   text.pageClearPending = 0;
-  text.pageTag.clear();
   text.writer.textgosubPending = 0;
   engine.interp.waitInterrupted = 0;
 }
@@ -349,6 +348,7 @@ void RestartSound(Engine& engine) {
 
 void Restore(Engine& engine, Engine& stage, int slot, int32_t position) {
   StopSoundForLoad(engine);
+  ClearBacklog(engine);
   ApplySavedFields(engine, stage);
   engine.interp.position = position;
   {
