@@ -19,8 +19,9 @@ fail() {
   failures=$((failures + 1))
 }
 
-# Two states of different sizes, each saved at its own statement; `wait 1` moves the virtual
-# clock so that --until-ms can stop a run after the first or the second save.
+# Two states of different sizes, each saved at its own statement. The waits move the virtual
+# clock, so that --until-ms stops a run after the first save (5 s: the game starts well within
+# that) or the second (15 s).
 game="$work/game"
 mkdir -p "$game"
 cat > "$game/0.txt" <<'EOF'
@@ -31,17 +32,17 @@ loadgame 1
 *loop
 mov %1,1:mov $1,"first":mov $2,""
 savegame 1
-wait 1
+wait 10000
 mov %1,2:mov $1,"the second state, longer so that the record is longer":mov $2,"x"
 savegame 1
-wait 1
+wait 10000
 goto *loop
 EOF
 
 # The two records, each written by a run that stops after it.
 for n in 1 2; do
   mkdir -p "$work/ref$n"
-  "$mavelt" --headless --until-ms "$n" --save-dir "$work/ref$n" --dump "$work/ref$n.json" "$game"
+  "$mavelt" --headless --until-ms "$((n * 10000 - 5000))" --save-dir "$work/ref$n" --dump "$work/ref$n.json" "$game"
   [ -s "$work/ref$n/save1.dat" ] || { echo "FAIL: no record from the reference run $n"; exit 1; }
 done
 cmp -s "$work/ref1/save1.dat" "$work/ref2/save1.dat" && { echo "FAIL: the two states save alike"; exit 1; }
@@ -50,7 +51,7 @@ cmp -s "$work/ref1/save1.dat" "$work/ref2/save1.dat" && { echo "FAIL: the two st
 saves="$work/saves"
 mkdir -p "$saves"
 start=$(date +%s%N)
-"$mavelt" --headless --until-ms 1 --save-dir "$work/timing" "$game" 2>/dev/null
+"$mavelt" --headless --until-ms 5000 --save-dir "$work/timing" "$game" 2>/dev/null
 first_save_ms=$((($(date +%s%N) - start) / 1000000))
 
 torn=0
@@ -79,7 +80,7 @@ done
 
 # The next run starts over what the kills left: it loads the slot (the loaded run goes on
 # saving), shows no box, warns of nothing, and its own slot file is whole.
-"$mavelt" --headless --until-ms 7 --save-dir "$saves" --dump "$work/next.json" "$game"
+"$mavelt" --headless --until-ms 45000 --save-dir "$saves" --dump "$work/next.json" "$game"
 grep -q '"exit": "timeout"' "$work/next.json" || fail "the next run: $(head -c 400 "$work/next.json")"
 grep -q '"boxes": \[\]' "$work/next.json" || fail "the next run showed a box: $(grep boxes "$work/next.json")"
 grep -q '"warnings": \[\]' "$work/next.json" || fail "the next run warned: $(grep warnings "$work/next.json")"
@@ -91,7 +92,7 @@ echo "$kills kills (first save after about ${first_save_ms} ms): $absent before 
 # A truncated slot is refused with the error box, and the game goes on at the statement after
 # `loadgame` with its variables as they were.
 head -c 100 "$work/ref2/save1.dat" > "$saves/save1.dat"
-"$mavelt" --headless --until-ms 1 --save-dir "$saves" --dump "$work/cut.json" "$game"
+"$mavelt" --headless --until-ms 5000 --save-dir "$saves" --dump "$work/cut.json" "$game"
 grep -q '"boxes": \[{"title": "エラー", "text": "セーブデータが壊れています。' "$work/cut.json" ||
   fail "a cut slot file is not refused with the error box: $(grep boxes "$work/cut.json")"
 grep -q '"exit": "timeout"' "$work/cut.json" || fail "the game does not go on after a refused slot"

@@ -163,12 +163,11 @@ return
 --
 EOF
 
-# Looping sound: the intro and loop of loopbgm (the switch to the loop comes after the load),
-# a looping effect channel and the looping wave come back; a one-shot effect does not.
-roundtrip loopbgm '"loopbgm": \["intro.wav", "loop.wav"\], "looping_channels": \[3\]' <<'EOF'
+# Looping sound: the intro and loop of loopbgm (the switch to the loop comes after the load)
+# and the looping wave come back; the one-shot effect does not.
+roundtrip loopbgm '"wave": "se.wav", "cd": -1, "loopbgm": \["intro.wav", "loop.wav"\]' <<'EOF'
 --
 loopbgm "intro.wav","loop.wav"
-dwaveloop 3,"se.wav"
 dwave 4,"se.wav"
 waveloop "se.wav"
 savegame 1
@@ -176,6 +175,18 @@ savegame 1
 wait 1500
 end
 EOF
+
+# A load releases the sound channels that loop (they are not part of the record).
+game="$work/loopchannels"
+mkdir -p "$game"
+python3 "$here/save_media.py" "$game"
+printf '*define\ngame\n*start\ndwaveloop 3,"se.wav"\nloadgame 1\nsavegame 1\nwait 100\nend\n' > "$game/0.txt"
+for run in first second; do
+  "$mavelt" --headless --save-dir "$game" --dump "$game/$run.json" "$game"
+done
+grep -q '"looping_channels": \[3\]' "$game/first.json" || fail "loopchannels: channel 3 does not loop"
+grep -q '"looping_channels": \[\]' "$game/second.json" ||
+  fail "loopchannels: the load kept the looping channel: $(grep sound "$game/second.json")"
 
 # Music through bgm, looping, with its name and loop flag.
 roundtrip music '"music": "music.wav"' <<'EOF'
