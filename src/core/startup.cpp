@@ -177,6 +177,7 @@ int RunProgram(Engine& engine) {
     RecordFatalError(engine, text_sjis::kTitleError,
                      FormatText(text_sjis::kFmtInternalError, {e.what()}));
   }
+  engine.outcome.heardAtEnd = HeardNow(engine);
   ShutDown(engine);
   StorageProgramEnd(engine);
   ReleaseInstanceLock(engine);
