@@ -102,7 +102,7 @@ void EngineStart(Engine& engine) {
   BuildLabelTable(engine);
   RunStatements(engine, 1);
   if (engine.window.quitting || in.restartRequest) return;
-  if (!engine.window.menuDeleted) BuildFontMenu(engine);
+  if (!engine.window.menuDeleted) engine.window.fontMenuPending = true;
   LoadLogs(engine);
   LoadSettings(engine);
   AudioSettingsLoaded(engine);
@@ -123,8 +123,9 @@ void GameReset(Engine& engine) {
         in.statementBudget > kResetStatementCost ? in.statementBudget - kResetStatementCost : 1;
   }
   TextGameReset(engine);
-  TextWindowGameReset(engine);
+  // The archive index first, so that the text window's cursor pictures are found through it.
   StorageGameReset(engine);
+  TextWindowGameReset(engine);
   AudioGameReset(engine);
   in.rmenuResetPending = 0;
   engine.window.skipMode = engine.window.autoMode = engine.window.autoClickOn = 0;

@@ -215,7 +215,7 @@ void ShowMainWindow(Engine& engine) {
   Host& host = *engine.platform.host;
   host.SetCaption(engine.settings.caption);
   host.SetClientSize(w.screenWidth, w.screenHeight);
-  if (!w.fullScreen) engine.platform.chrome->SetMenu(w.menuDeleted ? nullptr : &w.hMenu);
+  if (!w.fullScreen) SetMenuBar(engine, w.menuDeleted ? nullptr : &w.hMenu);
   if (!w.shown && !w.fullScreen) host.CenterWindow();
   host.ShowWindow();
   w.shown = true;

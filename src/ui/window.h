@@ -51,6 +51,8 @@ struct Window {
   int32_t rgosubPending = 0;
   int32_t menuHidden = 0;
   int32_t menuDeleted = 0;
+  // The font items are still to be added to hMenu (see EnsureFontMenu).
+  bool fontMenuPending = false;
   int32_t displaySwitching = 0;
   int32_t screenWidth = 640;
   int32_t screenHeight = 480;

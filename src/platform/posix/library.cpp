@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view kDllSuffix = ".dll";
 constexpr std::string_view kSharedObjectSuffix = ".so";
 constexpr std::string_view kLibraryPrefix = "lib";
+constexpr std::string_view kInstalledModuleFolder = "/../lib/mavelt/";
 
 bool EndsWithDll(std::string_view name) {
   return EndsWithNoCase(name, kDllSuffix);
@@ -52,6 +53,16 @@ std::string ProgramFolder() {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::unique_ptr<Library> OpenProgramModule(std::string_view name, std::string* error) {
+  std::string folder = ProgramFolder();
+  for (const std::string& path :
+       {folder + "/" + std::string(name),
+        folder + std::string(kInstalledModuleFolder) + std::string(name)}) {
+    if (auto library = Library::Open(path, error)) return library;
+  }
+  return nullptr;
 }
 
 std::vector<std::string> LibraryCandidates(Files& files, std::string_view dll_name) {

@@ -32,6 +32,9 @@ class Library {
 // The folder of the running program's file (for the modules installed beside it); "." when
 // it cannot be found.
 std::string ProgramFolder();
+// One of the program's own modules (name like "mavelt-sdl.so"): beside the program, then in
+// ../lib/mavelt from it. Null with the last *error (when given) when neither loads.
+std::unique_ptr<Library> OpenProgramModule(std::string_view name, std::string* error = nullptr);
 
 // Host paths (UTF-8) tried for a requested DLL name, in order: x.dll finds x.so, then libx.so,
 // in the requested folder for relative names and in the game folder for absolute Windows paths.
