@@ -109,8 +109,7 @@ void EngineStart(Engine& engine) {
   ShowMainWindow(engine);
   PresentScreen(engine);
   engine.platform.clock->SleepMs(kShowWindowPauseMs);
-  engine.platform.host->StartTimer(kMainTimerId, kMainTimerPeriodMs);
-  engine.window.timerRunning = true;
+  StartMainTimer(engine);
 }
 
 void GameReset(Engine& engine) {

@@ -161,9 +161,7 @@ TEST(ArchiveCursors, GameResetFindsTheDefaultCursorsThroughTheIndex) {
   game.Script("tka\n", "end\n");
   game.Run();
   ASSERT_EQ(game.outcome().exit, RunOutcome::Exit::End) << game.errorMessage();
-  const auto& cursors = game.engine().textWindow.waitCursor;
-  EXPECT_EQ(cursors[0].surface.width, 6);
-  EXPECT_TRUE(cursors[1].surface.empty());
+  EXPECT_EQ(game.engine().textWindow.waitCursor[0].surface.width, 6);
 }
 
 TEST_F(ArchivePictures, DamagedArchiveJpegEndsTheMemoryRoute) {

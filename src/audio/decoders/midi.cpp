@@ -28,7 +28,8 @@ bool MidiSynth::Open(const std::string& soundFontPath, std::string* error) {
   if (synth_) return true;
   if (!library_) {
     std::string reason;
-    library_ = OpenProgramModule(kMidiModuleName, &reason);
+    // Resident: FluidSynth's OpenMP threads outlive the synthesizer.
+    library_ = OpenProgramModule(kMidiModuleName, &reason, true);
     if (!library_) {
       if (error) *error = "cannot load " + std::string(kMidiModuleName) + ": " + reason;
       return false;
