@@ -16,6 +16,7 @@
 #include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "platform/posix/instance_lock.h"
+#include "save/save_game_state.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
 #include "text/text_state.h"
@@ -62,6 +63,7 @@ struct Engine {
   Storage storage;
   PersistedSettings persisted;
   SavePoint savePoint;
+  SaveGameState saves;
   RunOutcome outcome;
   InstanceLock instanceLock;
 
