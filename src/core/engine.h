@@ -18,6 +18,7 @@
 #include "platform/posix/instance_lock.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
+#include "sysmenu/system_menu_state.h"
 #include "text/text_state.h"
 #include "text/text_window.h"
 #include "ui/window.h"
@@ -58,6 +59,7 @@ struct Engine {
   Graphics graphics;
   Audio audio;
   Storage storage;
+  SystemMenuState sysmenu;
   PersistedSettings persisted;
   SavePoint savePoint;
   RunOutcome outcome;

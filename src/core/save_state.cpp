@@ -43,7 +43,7 @@ void SyncSaveRecord(Serializer& s, Engine& engine) {
   s.Int(tw.textBold);
   s.Int(tw.textShadow);
   s.ReservedInt();  // length of the backlog page in progress (the page is never saved)
-  s.ReservedInt();  // right-click menu mode
+  s.Int(engine.sysmenu.rightClickEnabled);  // `rmode`
   s.Int(tw.textRed);
   s.Int(tw.textBlue);
   s.Int(tw.textGreen);

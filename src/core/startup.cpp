@@ -7,6 +7,7 @@
 #include "core/executor.h"
 #include "core/messages.h"
 #include "core/reader.h"
+#include "sysmenu/system_menu.h"
 #include "ui/menu_commands.h"
 
 namespace mavelt {
@@ -94,6 +95,7 @@ void EngineStart(Engine& engine) {
   engine.window.readSkip = 1;
   StopAllSound(engine);
   TextEngineStart(engine);
+  SystemMenuEngineStart(engine);
   LoadScript(engine);
   GraphicsEngineStart(engine);
   TextWindowEngineStart(engine);
@@ -124,6 +126,7 @@ void GameReset(Engine& engine) {
   }
   TextGameReset(engine);
   TextWindowGameReset(engine);
+  SystemMenuGameReset(engine);
   StorageGameReset(engine);
   AudioGameReset(engine);
   in.rmenuResetPending = 0;
