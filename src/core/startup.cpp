@@ -96,6 +96,7 @@ void EngineStart(Engine& engine) {
   StopAllSound(engine);
   TextEngineStart(engine);
   SystemMenuEngineStart(engine);
+  BacklogEngineStart(engine);
   LoadScript(engine);
   GraphicsEngineStart(engine);
   TextWindowEngineStart(engine);
@@ -106,6 +107,7 @@ void EngineStart(Engine& engine) {
   if (engine.window.quitting || in.restartRequest) return;
   if (!engine.window.menuDeleted) BuildFontMenu(engine);
   LoadLogs(engine);
+  LoadDefaultBacklogButtons(engine);
   LoadSettings(engine);
   AudioSettingsLoaded(engine);
   ShowMainWindow(engine);
@@ -125,6 +127,7 @@ void GameReset(Engine& engine) {
         in.statementBudget > kResetStatementCost ? in.statementBudget - kResetStatementCost : 1;
   }
   TextGameReset(engine);
+  BacklogGameReset(engine);
   TextWindowGameReset(engine);
   SystemMenuGameReset(engine);
   StorageGameReset(engine);
@@ -177,6 +180,7 @@ int RunProgram(Engine& engine) {
     RecordFatalError(engine, text_sjis::kTitleError,
                      FormatText(text_sjis::kFmtInternalError, {e.what()}));
   }
+  engine.outcome.heardAtEnd = HeardNow(engine);
   ShutDown(engine);
   StorageProgramEnd(engine);
   ReleaseInstanceLock(engine);
