@@ -16,6 +16,7 @@
 #include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "platform/posix/instance_lock.h"
+#include "save/save_game_state.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
 #include "sysmenu/system_menu_state.h"
@@ -64,6 +65,7 @@ struct Engine {
   SystemMenuState sysmenu;
   PersistedSettings persisted;
   SavePoint savePoint;
+  SaveGameState saves;
   RunOutcome outcome;
   InstanceLock instanceLock;
 

@@ -19,14 +19,15 @@ CommandTable AudioCommands();
 CommandTable StorageCommands();
 CommandTable PluginCommands();
 CommandTable DebugCommands();
+CommandTable SaveCommands();
 CommandTable SystemMenuCommands();
 
 std::span<const CommandTable> AllCommandTables() {
   static const CommandTable kTables[] = {
-      CoreCommands(),       DefineSettingCommands(), UiCommands(),         TextCommands(),
-      TextWindowCommands(), GraphicsCommands(),      ImageCommands(),      SpriteCommands(),
-      AudioCommands(),      StorageCommands(),       PluginCommands(),     DebugCommands(),
-      SelectionCommands(),  TextSpriteCommands(),    SystemMenuCommands(),
+      CoreCommands(),       DefineSettingCommands(), UiCommands(),     TextCommands(),
+      TextWindowCommands(), GraphicsCommands(),      ImageCommands(),  SpriteCommands(),
+      AudioCommands(),      StorageCommands(),       PluginCommands(), DebugCommands(),
+      SelectionCommands(),  TextSpriteCommands(),    SaveCommands(),   SystemMenuCommands(),
   };
   return kTables;
 }

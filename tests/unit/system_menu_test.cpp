@@ -252,6 +252,41 @@ TEST(SlotScreen, TheSaveScreenListsTheSlotsUnderItsTitle) {
   EXPECT_EQ(CountColour(g, 184, 28, 0x0000FF), 0);
 }
 
+// Two pages: %0 is 7 on the first and 8 on the second.
+const char* kTwoPages = "bg #336699,1\nmov %0,7\nあいうえお@\nmov %0,8\nかきくけこ@\nend\n";
+
+TEST(SlotScreen, SavingThroughTheMenuWritesTheSlotAndLoadingItComesBackThere) {
+  TestGame g;
+  g.Script(std::string(kMenu) + "menuselectcolor #ff0000,#00ff00,#0000ff\n", kTwoPages);
+  // Saved on the first page into slot 2; the game goes on afterwards.
+  g.Run("1000 rclick 5 5\n" + Item(1500, "click", kSave) + Slot(2000, "click", 1) + Yes(2500) +
+        "3000 click 5 5\n");
+  ASSERT_EQ(g.outcome().exit, RunOutcome::Exit::Idle) << g.errorMessage();
+  EXPECT_EQ(g.Num(0), 8);
+  EXPECT_TRUE(SlotStatus(g.engine(), 2).exists);
+  EXPECT_FALSE(SlotStatus(g.engine(), 1).exists);
+
+  // The load screen shows slot 2 taken and slot 1 empty.
+  g.Run("1000 rclick 5 5\n" + Item(1500, "click", kLoad));
+  EXPECT_GT(CountColour(g, 184, 28, 0x00FF00), 0);
+  EXPECT_EQ(CountColour(g, 184, 28, 0x0000FF), 0);
+  EXPECT_GT(CountColour(g, 156, 28, 0x0000FF), 0);
+
+  // From the second page, loading slot 2 goes back to the first page.
+  g.Run("1000 click 5 5\n1500 rclick 5 5\n" + Item(2000, "click", kLoad) + Slot(2500, "click", 1) +
+        Yes(3000));
+  ASSERT_EQ(g.outcome().exit, RunOutcome::Exit::Idle) << g.errorMessage();
+  EXPECT_EQ(g.Num(0), 7);
+  ASSERT_FALSE(g.Written().empty());
+  EXPECT_EQ(g.Written().back(), "あいうえお@");
+
+  // No to the question shows the slots again; cancelling them leaves the game as it was.
+  g.Run("1000 click 5 5\n1500 rclick 5 5\n" + Item(2000, "click", kLoad) + Slot(2500, "click", 1) +
+        No(3000) + "3500 rclick 5 5\n4000 click 5 5\n");
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End) << g.errorMessage();
+  EXPECT_EQ(g.Num(0), 8);
+}
+
 TEST(SlotScreen, AnEmptySlotInTheLoadScreenOnlyPlaysTheWarning) {
   TestGame g;
   // Each menu sound a tone of its own loudness.
