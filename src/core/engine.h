@@ -19,6 +19,7 @@
 #include "save/save_game_state.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
+#include "sysmenu/system_menu_state.h"
 #include "text/text_state.h"
 #include "text/text_window.h"
 #include "ui/window.h"
@@ -61,6 +62,7 @@ struct Engine {
   Graphics graphics;
   Audio audio;
   Storage storage;
+  SystemMenuState sysmenu;
   PersistedSettings persisted;
   SavePoint savePoint;
   SaveGameState saves;
