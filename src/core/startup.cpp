@@ -7,6 +7,7 @@
 #include "core/executor.h"
 #include "core/messages.h"
 #include "core/reader.h"
+#include "plugins/layers.h"
 #include "ui/menu_commands.h"
 
 namespace mavelt {
@@ -64,8 +65,11 @@ void ShutDown(Engine& engine) {
   if (engine.outcome.exit == RunOutcome::Exit::Error) {
     ReleaseInstanceLock(engine);
     // errorsave: the save of slot 999 belongs to the save-game code.
+    Guarded([&] { FinalizeLayers(engine); });
     Guarded([&] { ShowRecordedError(engine); });
     Guarded([&] { StopAllSound(engine); });
+  } else {
+    Guarded([&] { FinalizeLayers(engine); });
   }
   Guarded([&] { DestroySequence(engine); });
 }

@@ -2,6 +2,7 @@
 
 #include "audio/audio.h"
 #include "core/engine.h"
+#include "plugins/layers.h"
 #include "storage/persistent_data.h"
 #include "text/backlog.h"
 #include "text/text_window.h"
@@ -100,6 +101,7 @@ WaitResult ClickWait(Engine& engine) {
           ShowBacklog(engine);
       }
     }
+    RunLayerTimers(engine);
     if (cursor) cursorDue = TickClickCursor(engine);
     return false;
   };
@@ -119,6 +121,7 @@ WaitResult ClickWait(Engine& engine) {
       until(elapsed >= at ? elapsed + kSoundPollMs : at);
     }
     if (w.autoClickOn) until(engine.text.autoClickTime);
+    if (const int32_t layers = LayerTimerDueMs(engine); layers >= 0) until(elapsed + layers);
     return timeout;
   };
   WaitResult result = Wait(engine, {.done = done, .wakeIn = wakeIn});
