@@ -10,7 +10,6 @@
 #include "core/messages.h"
 #include "core/reader.h"
 #include "graphics/graphics.h"
-#include "plugins/exports.h"
 #include "plugins/plugin_loader.h"
 #include "plugins/plugin_messages.h"
 
@@ -49,13 +48,13 @@ void CmdExecDll(Engine& engine) {
   std::array<char, MVLT_RETURN_TEXT_SIZE> resultText{};
   std::memcpy(resultText.data(), in.lastResultText.data(),
               std::min(in.lastResultText.size(), resultText.size() - 1));
-  MvltDC window = DeviceOf(engine.graphics.windowSurface);
+  MvltDC* window = engine.plugins.host.MvltGetWindow(&engine.plugins.host);
   int32_t result = in.lastResult;
   int32_t status = 0;
   {
     BusyWhile busy(engine);
     status = engine.plugins.boundary.Call([&] {
-      return main(&engine.plugins.host, &window, params.c_str(), &result, resultText.data());
+      return main(&engine.plugins.host, window, params.c_str(), &result, resultText.data());
     });
   }
   in.lastResult = result;

@@ -136,7 +136,7 @@ void BltSpriteTo(const MvltHost* host, MvltDC* target, int32_t sprite) {
 }
 
 void BltBGTo(const MvltHost* host, MvltDC* target) {
-  CopyToDevice(EngineOf(host).graphics.backgroundSurface, target);
+  BoundaryOf(host).Guard([&] { CopyToDevice(EngineOf(host).graphics.backgroundSurface, target); });
 }
 
 void GetSpriteData(const MvltHost* host, int32_t sprite, int32_t* cellWidth, int32_t* height,
@@ -203,17 +203,21 @@ void DrawSP2(const MvltHost* host, int32_t sprite, int32_t cell, int32_t alpha, 
   });
 }
 
-void DrawClear(const MvltHost* host) {
+void FillScreen(const MvltHost* host, uint32_t rgb) {
   Engine& e = EngineOf(host);
-  e.graphics.screenSurface.FillColor(0, 0, e.window.screenWidth, e.window.screenHeight, 0);
+  BoundaryOf(host).Guard([&] {
+    e.graphics.screenSurface.FillColor(0, 0, e.window.screenWidth, e.window.screenHeight, rgb);
+  });
+}
+
+void DrawClear(const MvltHost* host) {
+  FillScreen(host, 0);
 }
 
 void DrawFill(const MvltHost* host, int32_t red, int32_t green, int32_t blue) {
-  Engine& e = EngineOf(host);
-  const uint32_t rgb = static_cast<uint32_t>(std::clamp(red, 0, kByteMax)) << 16 |
+  FillScreen(host, static_cast<uint32_t>(std::clamp(red, 0, kByteMax)) << 16 |
                        static_cast<uint32_t>(std::clamp(green, 0, kByteMax)) << 8 |
-                       static_cast<uint32_t>(std::clamp(blue, 0, kByteMax));
-  e.graphics.screenSurface.FillColor(0, 0, e.window.screenWidth, e.window.screenHeight, rgb);
+                       static_cast<uint32_t>(std::clamp(blue, 0, kByteMax)));
 }
 
 void AllocDIB(const MvltHost* host, MvltDIB* out, const char* imageTag) {

@@ -109,5 +109,7 @@ int32_t MvltPlugInMain(const MvltHost* h, MvltDC* window, const char* params, in
     *result = (int32_t)(h->MvltGetTime(h) - start);
     return 0;
   }
+  *result = -2;
+  snprintf(text, MVLT_RETURN_TEXT_SIZE, "<%s>", params);
   return 0;
 }
