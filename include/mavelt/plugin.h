@@ -69,8 +69,8 @@ typedef struct MvltDIB {
 
 typedef struct MvltHost MvltHost;
 struct MvltHost {
-  uint32_t size;   /* sizeof(MvltHost) of the engine; later members are missing when smaller */
-  void* engine;    /* the engine's own; plug-ins never touch it */
+  uint32_t size; /* sizeof(MvltHost) of the engine; later members are missing when smaller */
+  void* engine;  /* the engine's own; plug-ins never touch it */
 
   /* The screen picture (what the window shows once refreshed) and the compose picture (where
      the scene is put together). The pointers stay valid while the plug-in's call lasts. */
@@ -94,8 +94,8 @@ struct MvltHost {
   void (*BltBGTo)(const MvltHost* host, MvltDC* target);
   /* Visible cell width (half the cell for pictures with their mask beside them), height and
      number of cells of a sprite's picture. */
-  void (*GetSpriteData)(const MvltHost* host, int32_t sprite, int32_t* cellWidth,
-                        int32_t* height, int32_t* cells);
+  void (*GetSpriteData)(const MvltHost* host, int32_t sprite, int32_t* cellWidth, int32_t* height,
+                        int32_t* cells);
   /* Sets the sprite's cell and alpha (cut to the cells and to 0-255) and draws that cell into
      the compose picture at (x, y), cut to the cell's rectangle there. */
   void (*RenderSprite)(const MvltHost* host, int32_t sprite, int32_t cell, int32_t x, int32_t y,
@@ -116,8 +116,8 @@ struct MvltHost {
   void (*FreeDIB)(const MvltHost* host, MvltDIB* dib);
   /* Where a file lies in the engine's TKA archives: 1 with the archive's path (MVLT_PATH_SIZE
      bytes), the data's offset (without the archive's leading bytes) and unpacked size; else 0. */
-  int32_t (*TKAGetFile)(const MvltHost* host, const char* name, char* archivePath,
-                        int32_t* offset, int32_t* size);
+  int32_t (*TKAGetFile)(const MvltHost* host, const char* name, char* archivePath, int32_t* offset,
+                        int32_t* size);
 
   /* Mavelt's own: what a plug-in that animates between frames needs. */
   /* Shows the window's picture as it is now (see MvltGetWindow). */
@@ -137,8 +137,8 @@ typedef void (*MvltConnectProc)(const MvltHost* host);
    params the text after the first '/'. The plug-in may set *result and fill resultText
    (MVLT_RETURN_TEXT_SIZE bytes): getret reads them. Returning 1 repaints the window. */
 #define MVLT_PLUGIN_MAIN_ENTRY "MvltPlugInMain"
-typedef int32_t (*MvltPlugInMainProc)(const MvltHost* program, MvltDC* window,
-                                      const char* params, int32_t* result, char* resultText);
+typedef int32_t (*MvltPlugInMainProc)(const MvltHost* program, MvltDC* window, const char* params,
+                                      int32_t* result, char* resultText);
 
 /* Layer plug-ins (setlayer slot,interval,"layer.dll/parameters"; a sprite with the tag "*slot"
    shows the layer at its place among the sprites). Every entry is optional.

@@ -93,7 +93,8 @@ void CmdGrptest(Engine& engine) {
   ShowInWindow(engine, picture);
   const auto counts = PictureDifferences(picture);
   // Written as a text-mode file is on Windows: lines end in CR LF.
-  std::string text = "\"" + name + "\" " + std::string(text_sjis::kPictureStatisticsHeading) + "\r\n";
+  std::string text =
+      "\"" + name + "\" " + std::string(text_sjis::kPictureStatisticsHeading) + "\r\n";
   for (int32_t i = 0; i < kDifferenceCounters; ++i) {
     if (counts[static_cast<size_t>(i)] == 0) continue;
     text += std::to_string(i - kZeroDifference) + " = " +

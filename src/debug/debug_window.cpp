@@ -9,8 +9,8 @@
 #include "core/error_box.h"
 #include "core/messages.h"
 #include "core/script.h"
-#include "debug/debug_messages.h"
 #include "debug/debug_log.h"
+#include "debug/debug_messages.h"
 
 namespace mavelt {
 
@@ -98,9 +98,9 @@ void DebugShowCommand(Engine& engine) {
   if (!StillOpen(engine)) return;
   const Interpreter& in = engine.interp;
   const FileLine place = PositionToFileLine(in.script, in.position);
-  std::string text = FormatText(text_sjis::kFmtDebugHeader,
-                                {place.file, place.line,
-                                 std::string_view(engine.word, engine.wordLength)});
+  std::string text =
+      FormatText(text_sjis::kFmtDebugHeader,
+                 {place.file, place.line, std::string_view(engine.word, engine.wordLength)});
   text += "\r\n> ";
   text += ScriptLineAt(in.script, in.position);
   Show(engine, text);

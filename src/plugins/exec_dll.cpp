@@ -39,8 +39,8 @@ void CmdExecDll(Engine& engine) {
   const size_t slash = text.find(kPluginSeparator);
   const std::string dll = text.substr(0, slash);
   const std::string params = slash == std::string::npos ? std::string() : text.substr(slash + 1);
-  auto main = reinterpret_cast<MvltPlugInMainProc>(
-      GetPluginProc(engine, dll, MVLT_PLUGIN_MAIN_ENTRY));
+  auto main =
+      reinterpret_cast<MvltPlugInMainProc>(GetPluginProc(engine, dll, MVLT_PLUGIN_MAIN_ENTRY));
   if (!main) ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgBadExecDll);
 
   Interpreter& in = engine.interp;

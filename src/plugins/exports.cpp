@@ -165,8 +165,8 @@ void DrawBG(const MvltHost* host) {
   Engine& e = EngineOf(host);
   BoundaryOf(host).Guard([&] {
     Graphics& g = e.graphics;
-    g.screenSurface.BltInto(0, 0, e.window.screenWidth, e.window.screenHeight,
-                            g.backgroundSurface, 0, 0);
+    g.screenSurface.BltInto(0, 0, e.window.screenWidth, e.window.screenHeight, g.backgroundSurface,
+                            0, 0);
   });
 }
 

@@ -121,10 +121,11 @@ WaitResult ClickWait(Engine& engine) {
       until(elapsed >= at ? elapsed + kSoundPollMs : at);
     }
     if (w.autoClickOn) until(engine.text.autoClickTime);
-    if (const int32_t layers = LayerTimerDueMs(engine); layers >= 0) until(elapsed + layers);
     return timeout;
   };
-  WaitResult result = Wait(engine, {.done = done, .wakeIn = wakeIn});
+  WaitResult result = Wait(engine, {.done = done, .wakeIn = wakeIn, .displayWakeIn = [&] {
+                                      return LayerTimerDueMs(engine);
+                                    }});
   if (abandon) result = WaitResult::Abandoned;
   if (result == WaitResult::Completed && !w.skipMode) {
     const std::string& voice = cursor == 2 ? cws.pageVoice : cws.clickVoice;

@@ -27,7 +27,8 @@ void SleepUntilDue(Engine& engine, const WaitSpec& spec) {
   }
   if (spec.wakeIn) Earliest(timeout, spec.wakeIn());
   // An animation frame only keeps the picture moving; it never ends the wait.
-  const int32_t animation = SpriteAnimationDueMs(engine);
+  int32_t animation = SpriteAnimationDueMs(engine);
+  if (spec.displayWakeIn) Earliest(animation, spec.displayWakeIn());
   const bool displayOnly = timeout < 0 && animation >= 0;
   Earliest(timeout, animation);
   engine.platform.host->WaitMessage(timeout, displayOnly);

@@ -68,8 +68,8 @@ int32_t MvltPlugInMain(const MvltHost* h, MvltDC* window, const char* params, in
     MvltDIB d;
     h->AllocDIB(h, &d, "pic.bmp");
     *result = d.width * 1000 + d.height;
-    snprintf(text, MVLT_RETURN_TEXT_SIZE, "%d %02x%02x%02x", d.paletteEntries, d.bits[2],
-             d.bits[1], d.bits[0]);
+    snprintf(text, MVLT_RETURN_TEXT_SIZE, "%d %02x%02x%02x", d.paletteEntries, d.bits[2], d.bits[1],
+             d.bits[0]);
     h->FreeDIB(h, &d);
     if (d.bits != NULL || d.width != 0) *result = -1;
     return 0;

@@ -72,8 +72,9 @@ TEST(ExecDll, AMissingPluginOrEntryIsAnErrorBox) {
 TEST(PluginExports, DrawIntoTheScreenAndReportSprites) {
   ToolGame s;
   s.Cells("cells.png", 8, 6, {kRed, kGreen, kBlue});
-  s.Run("", "lsp 1,\":c/3,0,0;cells.png\",0,0,0\nexec_dll \"tool.dll/draw\"\n"
-            "getret %1\ngetret $1\nend\n");
+  s.Run("",
+        "lsp 1,\":c/3,0,0;cells.png\",0,0,0\nexec_dll \"tool.dll/draw\"\n"
+        "getret %1\ngetret $1\nend\n");
   ASSERT_EQ(s.game.outcome().exit, RunOutcome::Exit::End) << s.Error();
   EXPECT_EQ(s.game.Str(1), "320 240 8 6 3") << "screen size, cell width, height, cells";
   EXPECT_EQ(s.game.Num(1), 1) << "the host of MvltConnect and the window's picture";
@@ -102,8 +103,9 @@ TEST(PluginExports, CopiesAndRendersPictures) {
   ToolGame s;
   s.Cells("cells.png", 8, 6, {kRed, kGreen, kBlue});
   s.Picture("bg.png", 320, 240, Rgba{1, 2, 3, 255});
-  s.Run("", "bg \"bg.png\",1\nlsp 1,\":c/3,0,0;cells.png\",0,0,0\n"
-            "exec_dll \"tool.dll/copies\"\ngetret $1\nend\n");
+  s.Run("",
+        "bg \"bg.png\",1\nlsp 1,\":c/3,0,0;cells.png\",0,0,0\n"
+        "exec_dll \"tool.dll/copies\"\ngetret $1\nend\n");
   ASSERT_EQ(s.game.outcome().exit, RunOutcome::Exit::End) << s.Error();
   // Sprite copied from its top-left cell; background; the sprite's cell 1 rendered into the
   // compose picture at (20, 10), and nothing left of it.
@@ -125,8 +127,9 @@ TEST(PluginExports, CopyAPictureOutAndFreeIt) {
 TEST(PluginExports, FindFilesInTheArchivesAndTheFont) {
   ToolGame s;
   s.game.Write("inside.txt", "0123456789");
-  s.Run("", "exec_dll \"tool.dll/tka\"\ngetret %1\ngetret $1\n"
-            "exec_dll \"tool.dll/font\"\ngetret %2\ngetret $2\nend\n");
+  s.Run("",
+        "exec_dll \"tool.dll/tka\"\ngetret %1\ngetret $1\n"
+        "exec_dll \"tool.dll/font\"\ngetret %2\ngetret $2\nend\n");
   ASSERT_EQ(s.game.outcome().exit, RunOutcome::Exit::End) << s.Error();
   EXPECT_EQ(s.game.Num(1), 0) << "without archive mode nothing is in an archive";
   EXPECT_EQ(s.game.Str(2), Utf8(s.engine().textWindow.fontFace).substr(0, 31));
@@ -163,13 +166,15 @@ TEST(EffectPlugins, DrawFramesBetweenTheStartAndTheEnd) {
   HeadlessOptions options;
   const int at[] = {600, 800, 1000};
   for (int t : at) {
-    options.snapshots.push_back({static_cast<uint32_t>(t), game.dir() + "/" + std::to_string(t) + ".png"});
+    options.snapshots.push_back(
+        {static_cast<uint32_t>(t), game.dir() + "/" + std::to_string(t) + ".png"});
   }
   EXPECT_EQ(game.Run({}, options), 0) << game.errorMessage();
   EXPECT_EQ(game.Num(1), 630) << "the plug-in's sleeps and the blank";
   std::vector<int> grey;
   for (int t : at) {
-    auto bytes = game.engine().platform.files->ReadOwnFile(game.dir() + "/" + std::to_string(t) + ".png");
+    auto bytes =
+        game.engine().platform.files->ReadOwnFile(game.dir() + "/" + std::to_string(t) + ".png");
     Surface shot;
     ASSERT_TRUE(bytes && DecodePng(bytes->data(), bytes->size(), false, 1, shot)) << t;
     grey.push_back(shot.At(10, 10)[0]);

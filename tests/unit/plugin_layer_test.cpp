@@ -40,9 +40,10 @@ struct LayerGame : SpriteGame {
 TEST(LayerPlugins, DrawAtTheirSpritesPlaceAmongTheSprites) {
   LayerGame s;
   // Sprite 10 lies below the layer's sprite 5, sprite 1 above it.
-  s.Run("setlayer 2,0,\"layer.dll/Z\"\n",
-        "bg \"red.png\",1\nlsp 10,\":c;green.png\",0,0\nlsp 5,\"*2\"\n"
-        "lsp 1,\":c;blue.png\",20,0\nprint 1\nlayermessage 2,\"count\"\ngetret %1\ngetret $1\nend\n");
+  s.Run(
+      "setlayer 2,0,\"layer.dll/Z\"\n",
+      "bg \"red.png\",1\nlsp 10,\":c;green.png\",0,0\nlsp 5,\"*2\"\n"
+      "lsp 1,\":c;blue.png\",20,0\nprint 1\nlayermessage 2,\"count\"\ngetret %1\ngetret $1\nend\n");
   ASSERT_EQ(s.game.outcome().exit, RunOutcome::Exit::End) << s.Error();
   // Every other pixel is the layer's: no timer yet, its first draw, 'Z' from Initialize.
   const uint32_t layer = 0x5a0100;
@@ -88,8 +89,8 @@ TEST(LayerPlugins, TimersRunInClickWaitsAfterTheirInterval) {
       // than 100 ms have passed.
       {"every interval", "setlayer 2,100,\"layer.dll/Z\"\n", "lsp 5,\"*2\"\n", true},
       {"interval 0: never", "setlayer 2,0,\"layer.dll/Z\"\n", "lsp 5,\"*2\"\n", false},
-      {"hidden sprite: never", "setlayer 2,100,\"layer.dll/Z\"\n",
-       "lsp 5,\"*2\"\nvsp 5,0\n", false},
+      {"hidden sprite: never", "setlayer 2,100,\"layer.dll/Z\"\n", "lsp 5,\"*2\"\nvsp 5,0\n",
+       false},
       {"two sprites test it twice a pass", "setlayer 2,100,\"layer.dll/Z\"\n",
        "lsp 5,\"*2\"\nlsp 6,\"*2\"\n", true},
   };
@@ -111,12 +112,18 @@ TEST(LayerPlugins, TimersRunInClickWaitsAfterTheirInterval) {
 TEST(LayerPlugins, ATimerAskingForItRedrawsTheScreen) {
   LayerGame s;
   s.Run("setlayer 2,100,\"layer.dll/Z\"\n",
-        "bg black,1\nlsp 5,\"*2\"\nprint 1\nclick\nend\n", "350 click 5 5\n");
-  ASSERT_EQ(s.game.outcome().exit, RunOutcome::Exit::End) << s.Error();
-  // The second Timer asked for a redraw: the layer drew again with two timers counted.
+        "bg black,1\nlsp 5,\"*2\"\nprint 1\nresettimer\nclick\ngettimer %1\nclick\nend\n",
+        "855 click 5 5\n");
+  // The second click wait has no input left: the timer only keeps the picture moving, so the
+  // run ends idle instead of waiting for ever.
+  ASSERT_EQ(s.game.outcome().exit, RunOutcome::Exit::Idle) << s.Error();
+  ASSERT_NEAR(s.game.Num(1), 350, 30);
+  // Timers at once and after 101, 202 and 303 ms in the first wait; the even ones asked for a
+  // redraw, which showed the layer with the timers counted so far.
   const uint8_t* p = s.engine().graphics.windowSurface.At(0, 0);
-  EXPECT_EQ(p[0], 2) << "timers";
-  EXPECT_EQ(p[1], 2) << "draws";
+  EXPECT_EQ(p[0] % 2, 0) << "shown after an even timer";
+  EXPECT_GE(p[0], 4) << "timers";
+  EXPECT_EQ(p[1], p[0] / 2 + 1) << "draws: the print's and one per redraw";
 }
 
 TEST(LayerPlugins, StartWithTheirParametersAndEndWithTheProgram) {
@@ -135,8 +142,7 @@ TEST(LayerPlugins, StartWithTheirParametersAndEndWithTheProgram) {
 TEST(LayerPlugins, MessagesAndErrors) {
   {
     LayerGame s;
-    s.Run("setlayer 2,0,\"layer.dll\"\n",
-          "bg black,1\nlayermessage 2,\"redraw\"\nend\n");
+    s.Run("setlayer 2,0,\"layer.dll\"\n", "bg black,1\nlayermessage 2,\"redraw\"\nend\n");
     ASSERT_EQ(s.game.outcome().exit, RunOutcome::Exit::End) << s.Error();
     EXPECT_EQ(s.engine().graphics.dirtyRect, (Rect{0, 0, 319, 239})) << "a non-zero answer";
   }
@@ -148,8 +154,8 @@ TEST(LayerPlugins, MessagesAndErrors) {
   } cases[] = {
       {"slot 32", "setlayer 32,0,\"layer.dll\"\n", "end\n", "エラー / レイヤ番号が不正です"},
       {"slot -1", "setlayer -1,0,\"layer.dll\"\n", "end\n", "エラー / レイヤ番号が不正です"},
-      {"a plug-in that is not there", "setlayer 1,0,\"nothere.dll\"\n",
-       "layermessage 1,\"x\"\n", "エラー / そのレイヤにはメッセージ関数がありません。"},
+      {"a plug-in that is not there", "setlayer 1,0,\"nothere.dll\"\n", "layermessage 1,\"x\"\n",
+       "エラー / そのレイヤにはメッセージ関数がありません。"},
       {"an empty slot", "", "layermessage 4,\"x\"\n",
        "エラー / そのレイヤにはメッセージ関数がありません。"},
   };
