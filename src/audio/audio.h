@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/music_plugin.h"
 #include "audio/sound_thread.h"
@@ -76,6 +77,16 @@ struct Audio {
   bool midiTried = false;
 };
 
+// What is heard at a moment: each player's name while its voice sounds (Shift-JIS, empty when
+// silent), the CD track (-1 none), the `loopbgm` names while either part plays, and the voice
+// and effect channels that loop.
+struct HeardSound {
+  std::string music, midi, wave, intro, loop;
+  int32_t cdTrack = -1;
+  std::vector<int> loopingChannels;
+};
+HeardSound HeardNow(Engine& engine);
+
 // Program start: the channel set on the platform's device, the settings' volumes.
 void AudioProgramStart(Engine& engine);
 // After the settings file was read: its volumes and ducking switch take effect.
@@ -85,6 +96,9 @@ void AudioSettingsLoaded(Engine& engine);
 void StopAllSound(Engine& engine, bool includingEffects = true);
 // Timer 1's housekeeping step.
 void AudioHousekeeping(Engine& engine);
+// Whether a tick of the housekeeping could change anything: a sound channel plays that it
+// releases when it ends (whose end, too, waits poll through the voice and channel queries).
+bool AudioHousekeepingDue(Engine& engine);
 // Game start: the sound thread's first start, then the reset's stop.
 void AudioGameReset(Engine& engine);
 // Menu and click sounds: on channel 10, or through the wave player without a device.

@@ -18,6 +18,7 @@
 #include "platform/platform.h"
 #include "platform/posix/instance_lock.h"
 #include "plugins/plugin_state.h"
+#include "save/save_game_state.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
 #include "text/text_state.h"
@@ -38,6 +39,8 @@ struct RunOutcome {
   std::string errorPlace;
   // Warnings reported during the run (UTF-8), oldest first.
   std::vector<std::string> warnings;
+  // What was heard when the run stopped, before the shutdown silenced it.
+  HeardSound heardAtEnd;
 };
 
 struct Engine {
@@ -64,6 +67,7 @@ struct Engine {
   DebugState debug;
   PersistedSettings persisted;
   SavePoint savePoint;
+  SaveGameState saves;
   RunOutcome outcome;
   InstanceLock instanceLock;
 

@@ -64,7 +64,9 @@ void Guarded(Step step) {
 void ShutDown(Engine& engine) {
   if (engine.outcome.exit == RunOutcome::Exit::Error) {
     ReleaseInstanceLock(engine);
-    // errorsave: the save of slot 999 belongs to the save-game code.
+    if (engine.settings.errorsave && engine.saves.errorSave) {
+      Guarded([&] { engine.saves.errorSave(engine); });
+    }
     Guarded([&] { FinalizeLayers(engine); });
     Guarded([&] { ShowRecordedError(engine); });
     Guarded([&] { StopAllSound(engine); });
@@ -92,12 +94,14 @@ void EngineStart(Engine& engine) {
   engine.platform.files->ForgetListings();
   LoadSettingsFolder(engine);
   InterpreterEngineStart(engine);
+  engine.saves.loadgosubLabel.clear();
   engine.window.leftClicked = engine.window.rightClicked = 0;
   engine.window.resetRequest = 0;
   in.rmenuResetPending = 0;
   engine.window.readSkip = 1;
   StopAllSound(engine);
   TextEngineStart(engine);
+  BacklogEngineStart(engine);
   LoadScript(engine);
   GraphicsEngineStart(engine);
   TextWindowEngineStart(engine);
@@ -106,15 +110,15 @@ void EngineStart(Engine& engine) {
   BuildLabelTable(engine);
   RunStatements(engine, 1);
   if (engine.window.quitting || in.restartRequest) return;
-  if (!engine.window.menuDeleted) BuildFontMenu(engine);
+  if (!engine.window.menuDeleted) engine.window.fontMenuPending = true;
   LoadLogs(engine);
+  LoadDefaultBacklogButtons(engine);
   LoadSettings(engine);
   AudioSettingsLoaded(engine);
   ShowMainWindow(engine);
   PresentScreen(engine);
   engine.platform.clock->SleepMs(kShowWindowPauseMs);
-  engine.platform.host->StartTimer(kMainTimerId, kMainTimerPeriodMs);
-  engine.window.timerRunning = true;
+  StartMainTimer(engine);
 }
 
 void GameReset(Engine& engine) {
@@ -127,10 +131,13 @@ void GameReset(Engine& engine) {
         in.statementBudget > kResetStatementCost ? in.statementBudget - kResetStatementCost : 1;
   }
   TextGameReset(engine);
-  TextWindowGameReset(engine);
+  BacklogGameReset(engine);
+  // The archive index first, so that the text window's cursor pictures are found through it.
   StorageGameReset(engine);
+  TextWindowGameReset(engine);
   AudioGameReset(engine);
   in.rmenuResetPending = 0;
+  engine.window.gameLoaded = 0;
   engine.window.skipMode = engine.window.autoMode = engine.window.autoClickOn = 0;
   in.traps.clickLabel.clear();
   in.traps.timerLabel.clear();
@@ -178,6 +185,7 @@ int RunProgram(Engine& engine) {
     RecordFatalError(engine, text_sjis::kTitleError,
                      FormatText(text_sjis::kFmtInternalError, {e.what()}));
   }
+  engine.outcome.heardAtEnd = HeardNow(engine);
   ShutDown(engine);
   StorageProgramEnd(engine);
   ReleaseInstanceLock(engine);

@@ -23,6 +23,9 @@ class PosixFiles final : public Files {
   bool MakeOwnFolder(const std::string& path) override;
   bool AppendOwnFile(const std::string& path, const void* data, size_t size) override;
   bool OwnFileExists(const std::string& path) override;
+  bool RemoveOwnFile(const std::string& path) override;
+  std::optional<CivilTime> OwnFileTime(const std::string& path) override;
+  bool SetOwnFileTime(const std::string& path, const CivilTime& time) override;
   void ForgetListings() override { listings_.clear(); }
 
  private:
