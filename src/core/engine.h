@@ -21,6 +21,7 @@
 #include "save/save_game_state.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
+#include "sysmenu/system_menu_state.h"
 #include "text/text_state.h"
 #include "text/text_window.h"
 #include "ui/window.h"
@@ -65,6 +66,7 @@ struct Engine {
   Storage storage;
   PluginState plugins;
   DebugState debug;
+  SystemMenuState sysmenu;
   PersistedSettings persisted;
   SavePoint savePoint;
   SaveGameState saves;

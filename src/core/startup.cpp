@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/reader.h"
 #include "plugins/layers.h"
+#include "sysmenu/system_menu.h"
 #include "ui/menu_commands.h"
 
 namespace mavelt {
@@ -101,6 +102,7 @@ void EngineStart(Engine& engine) {
   engine.window.readSkip = 1;
   StopAllSound(engine);
   TextEngineStart(engine);
+  SystemMenuEngineStart(engine);
   BacklogEngineStart(engine);
   LoadScript(engine);
   GraphicsEngineStart(engine);
@@ -132,6 +134,7 @@ void GameReset(Engine& engine) {
   }
   TextGameReset(engine);
   BacklogGameReset(engine);
+  SystemMenuGameReset(engine);
   // The archive index first, so that the text window's cursor pictures are found through it.
   StorageGameReset(engine);
   TextWindowGameReset(engine);
