@@ -13,12 +13,12 @@ namespace mavelt::test {
 namespace {
 
 // Four items; with the default menu font item i stands at y = 240 - (2 - i) * 28 and starts at
-// x = 320 - 26 * 8 / 4.
+// x = 320 - 26 * 8 / 4; the pointer goes to their middle.
 const char* kMenu = "rmenu \"セーブ\",save,\"ロード\",load,\"リセット\",reset,\"終了\",end\n";
 constexpr int kSave = 0, kLoad = 1, kReset = 2, kEnd = 3;
 std::string Item(int ms, const char* event, int item, int count = 4) {
   const int y = 240 - (count / 2 - item) * 28 + 12;
-  return std::to_string(ms) + " " + event + " 290 " + std::to_string(y) + "\n";
+  return std::to_string(ms) + " " + event + " 320 " + std::to_string(y) + "\n";
 }
 // The answers of a question: "はい" at x = 320 - 4 * 26, "いいえ" at x = 320 + 2 * 26, on y = 268.
 std::string Yes(int ms) {
@@ -154,6 +154,29 @@ TEST(RightClickMenu, EndAsksAndNoReturnsToTheList) {
   EXPECT_EQ(g.Num(0), 1);
 }
 
+TEST(RightClickMenu, KeysMoveThePointerBetweenTheAnswersAndEnterAnswers) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    RunOutcome::Exit exit;
+  };
+  // From no answer, Right (or Down) goes to the first, Left (or Up) to the last; both wrap.
+  const Case cases[] = {
+      {"right is yes", "2000 key Right\n2300 key Return\n", RunOutcome::Exit::End},
+      {"left is no", "2000 key Left\n2300 key Return\n", RunOutcome::Exit::Idle},
+      {"down three times wraps back to yes",
+       "2000 key Down\n2300 key Down\n2600 key Down\n3000 key Return\n", RunOutcome::Exit::End},
+      {"escape cancels", "2000 key Escape\n", RunOutcome::Exit::Idle},
+  };
+  for (const Case& c : cases) {
+    TestGame g;
+    g.Script(kMenu, kPage);
+    g.Run("1000 rclick 5 5\n" + Item(1500, "click", kEnd) + c.keys);
+    EXPECT_EQ(g.outcome().exit, c.exit) << c.name << ": " << g.errorMessage();
+    EXPECT_EQ(g.Num(0), 0) << c.name;
+  }
+}
+
 TEST(RightClickMenu, TheQuestionIsDrawnInTheMenuColours) {
   TestGame g;
   g.Script(std::string(kMenu) + "menuselectcolor #ff0000,#00ff00,#0000ff\n", kPage);
@@ -169,6 +192,26 @@ TEST(RightClickMenu, TheQuestionIsDrawnInTheMenuColours) {
   EXPECT_GT(yesGreen, 0);
   EXPECT_GT(noRed, 0);
   EXPECT_GT(CountColour(g, 212, 28, 0xFFFFFF), 0);
+}
+
+TEST(RightClickMenu, WindowEraseShowsThePictureUntilTheNextClick) {
+  const std::string menu = "rmenu \"消す\",windowerase\n";
+  // Before any rmenu the right click erases the window directly.
+  for (const std::string& defines : {menu, std::string()}) {
+    const std::string open = defines.empty() ? "" : Item(1500, "click", 0, 1);
+    TestGame g;
+    g.Script(defines, kPage);
+    g.Run("1000 rclick 5 5\n" + open);
+    ASSERT_EQ(g.outcome().exit, RunOutcome::Exit::Idle) << g.errorMessage();
+    EXPECT_EQ(Pixel(g, 5, 5), 0x336699) << defines;  // the scene without the window
+
+    TestGame back;
+    back.Script(defines, kPage);
+    back.Run("1000 rclick 5 5\n" + open + "2000 click 5 5\n");
+    ASSERT_EQ(back.outcome().exit, RunOutcome::Exit::Idle) << back.errorMessage();
+    EXPECT_EQ(Pixel(back, 5, 5), 0x1E3D5B) << defines;  // times the window's #999999
+    EXPECT_EQ(back.Num(0), 0) << defines;               // the page still waits
+  }
 }
 
 TEST(RightClickMenu, TheRgosubRoutineRunsAndItsReturnWaitsAgain) {
