@@ -13,6 +13,7 @@
 #include "core/save_state.h"
 #include "core/settings.h"
 #include "core/variables.h"
+#include "datafiles/datafiles.h"
 #include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "platform/posix/instance_lock.h"
@@ -58,6 +59,7 @@ struct Engine {
   Graphics graphics;
   Audio audio;
   Storage storage;
+  DataFiles dataFiles;
   PersistedSettings persisted;
   SavePoint savePoint;
   RunOutcome outcome;

@@ -125,6 +125,7 @@ void GameReset(Engine& engine) {
   TextGameReset(engine);
   TextWindowGameReset(engine);
   StorageGameReset(engine);
+  DataFilesGameReset(engine);
   AudioGameReset(engine);
   in.rmenuResetPending = 0;
   engine.window.skipMode = engine.window.autoMode = engine.window.autoClickOn = 0;
@@ -175,6 +176,7 @@ int RunProgram(Engine& engine) {
                      FormatText(text_sjis::kFmtInternalError, {e.what()}));
   }
   ShutDown(engine);
+  DataFilesProgramEnd(engine);
   StorageProgramEnd(engine);
   ReleaseInstanceLock(engine);
   return engine.outcome.exit == RunOutcome::Exit::Error ? kExitAfterError : 0;

@@ -105,6 +105,21 @@ std::string DumpStateJson(Engine& engine) {
     j += JsonString(w);
     first = false;
   }
+  j += "],\n  \"started\": [";
+  first = true;
+  if (const Programs* programs = engine.platform.programs) {
+    for (const StartedProgram& p : programs->started()) {
+      j += first ? "" : ", ";
+      const bool program = p.kind == StartedProgram::Kind::Program;
+      j += program ? "{\"program\": [" : "{\"open\": ";
+      for (size_t i = 0; i < p.arguments.size(); ++i) {
+        j += i ? ", " : "";
+        j += JsonString(p.arguments[i]);
+      }
+      j += program ? "]}" : "}";
+      first = false;
+    }
+  }
   const Surface& s = engine.graphics.screenSurface;
   j += "],\n  \"screen\": \"" + Sha256Hex(s.pixels.data(), s.pixels.size()) + "\"";
   j += ",\n  \"screen_width\": " + std::to_string(s.width) +

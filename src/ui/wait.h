@@ -51,6 +51,10 @@ struct WaitSpec {
   // time, a save after a second), or -1 for none. Called before each sleep; it only wakes the
   // wait, `done` decides whether it ends.
   std::function<int32_t()> wakeIn{};
+  // Takes a queued message before the window procedure sees it (the keys and characters typed
+  // into an edit field): true means it was handled here and is not dispatched. Called with the
+  // message still queued; it is removed either way.
+  std::function<bool(const Message&)> intercept{};
 };
 
 WaitResult Wait(Engine& engine, const WaitSpec& spec);
