@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
     }
     if (!dumpPath.empty()) {
       std::ofstream out(dumpPath, std::ios::binary);
-      out << mavelt::DumpStateJson(*engine);
+      out << mavelt::DumpStateJson(*engine, host.shownBoxes());
       if (!out) {
         std::fprintf(stderr, "mavelt: cannot write %s\n", dumpPath.c_str());
         return kExitUsage;

@@ -1,7 +1,9 @@
 #pragma once
 
-// The SDL back end: a real window, SDL events as engine messages, the real clock, message
-// boxes and the menu bar drawn with Dear ImGui.
+// The SDL back end's module entry: the services put together (the window and its events in
+// sdl_events, the screen in sdl_display, message boxes, dialogs and the menu bar in sdl_chrome,
+// the sound device in sdl_audio_out, the real clock in sdl_clock; the shared window in
+// sdl_window) behind one Platform.
 
 #include <memory>
 #include <string>

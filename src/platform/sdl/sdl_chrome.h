@@ -1,0 +1,88 @@
+#pragma once
+
+// The SDL window's furniture: message boxes, the modal input dialog and the menu bar, drawn
+// with Dear ImGui over the game picture. New dialogs go here: a model to draw in Draw, run
+// modally like InputText.
+
+#include <SDL.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl/imgui_sdl_renderer.h"
+#include "platform/sdl/sdl_menu_bar.h"
+#include "platform/sdl/sdl_window.h"
+
+struct ImGuiContext;
+
+namespace mavelt {
+
+class SdlDisplay;
+class SdlEvents;
+
+class SdlChrome final : public Chrome {
+ public:
+  // While ImGui settles after input (hover, opening popups), this many frames are drawn, one
+  // this often.
+  static constexpr int kSettleFrames = 3;
+  static constexpr int kSettleFrameMs = 16;
+
+  explicit SdlChrome(SdlWindow& window) : window_(window) {}
+  SdlChrome(const SdlChrome&) = delete;
+  SdlChrome& operator=(const SdlChrome&) = delete;
+  ~SdlChrome() override;
+
+  // The services that the chrome calls back: the queue for the menu's commands and a modal
+  // dialog's events, the display for drawing while a dialog runs.
+  void Attach(SdlEvents& events, SdlDisplay& display) {
+    events_ = &events;
+    display_ = &display;
+  }
+  // Starts ImGui over the window (after the window and its renderer exist).
+  void Open();
+
+  MessageBoxResult MessageBox(std::string_view text_sjis, std::string_view title_sjis,
+                              MessageBoxButtons buttons, MessageBoxIcon icon) override;
+  std::optional<std::string> InputText(std::string_view prompt_sjis, std::string_view title_sjis,
+                                       std::string_view initial_sjis) override;
+  void SetMenu(const MenuModel* menu) override;
+
+  bool HasMenu() const { return menuBar_.menu() != nullptr; }
+  // Height of the menu bar in window pixels (0 without a menu).
+  int MenuHeight() const { return HasMenu() ? menuBar_.Height() : 0; }
+  // The pointer is over the menu bar or an open popup: the event's input belongs to the menu.
+  bool MenuHasPointer(const SDL_Event& e) const;
+  // The menu or its labels changed since the last drawing.
+  bool Changed() const { return menuBar_.Changed(); }
+  // Gives an event to ImGui.
+  void ProcessEvent(const SDL_Event& e);
+  // Loads the menu font for the current furniture scale when it is missing or its size changed.
+  void PrepareFont();
+  // Draws the menu bar and an open dialog over what the renderer holds.
+  void Draw();
+
+ private:
+  struct InputDialog {
+    std::string title;
+    std::string prompt;
+    std::vector<char> buffer;
+    bool opened = false;
+    bool done = false;
+    bool accepted = false;
+  };
+
+  void DrawInputDialog(InputDialog& dialog);
+
+  SdlWindow& window_;
+  SdlEvents* events_ = nullptr;
+  SdlDisplay* display_ = nullptr;
+  ImGuiContext* imgui_ = nullptr;
+  std::unique_ptr<ImGuiSdlRenderer> imguiRenderer_;
+  SdlMenuBar menuBar_;
+  InputDialog* dialog_ = nullptr;
+};
+
+}  // namespace mavelt
