@@ -17,6 +17,7 @@
 #include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "platform/posix/instance_lock.h"
+#include "save/save_game_state.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
 #include "text/text_state.h"
@@ -64,6 +65,7 @@ struct Engine {
   DataFiles dataFiles;
   PersistedSettings persisted;
   SavePoint savePoint;
+  SaveGameState saves;
   RunOutcome outcome;
   InstanceLock instanceLock;
 

@@ -19,14 +19,15 @@ CommandTable AudioCommands();
 CommandTable StorageCommands();
 CommandTable PluginCommands();
 CommandTable DebugCommands();
+CommandTable SaveCommands();
 CommandTable DataFileCommands();
 
 std::span<const CommandTable> AllCommandTables() {
   static const CommandTable kTables[] = {
-      CoreCommands(),       DefineSettingCommands(), UiCommands(),       TextCommands(),
-      TextWindowCommands(), GraphicsCommands(),      ImageCommands(),    SpriteCommands(),
-      AudioCommands(),      StorageCommands(),       PluginCommands(),   DebugCommands(),
-      SelectionCommands(),  TextSpriteCommands(),    DataFileCommands(),
+      CoreCommands(),       DefineSettingCommands(), UiCommands(),     TextCommands(),
+      TextWindowCommands(), GraphicsCommands(),      ImageCommands(),  SpriteCommands(),
+      AudioCommands(),      StorageCommands(),       PluginCommands(), DebugCommands(),
+      SelectionCommands(),  TextSpriteCommands(),    SaveCommands(),   DataFileCommands(),
   };
   return kTables;
 }
