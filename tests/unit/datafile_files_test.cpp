@@ -89,7 +89,7 @@ TEST(DataFileFiles, NamesOutsideTheGameFolderAreRefused) {
             "mov $2,\"unread\":readfile $2,\"" +
             up +
             "victim.txt\"\n"
-                "end\n");
+            "end\n");
   EXPECT_FALSE(std::filesystem::exists(outside / "made.txt"));
   EXPECT_TRUE(std::filesystem::exists(outside / "victim.txt"));
   EXPECT_EQ(g.Num(1), 0);
@@ -164,6 +164,37 @@ TEST(DataFileFiles, GetsavestrReadsTheTextThatSavegame2Appends) {
     EXPECT_EQ(g.Str(1), c.expected) << c.name;
     EXPECT_EQ(g.Num(2), c.lastResult) << c.name;
   }
+}
+
+TEST(DataFileFiles, SlotQuestionsAnswerFromTheSaveFiles) {
+  TestGame g(TestGame::kInMemory);
+  // The headless calendar starts at 2000-01-01 00:00 and moves with the virtual clock.
+  RunOk(g, "",
+        "savefileexist %1,1\n"
+        "mov %10,-1:mov %11,-1:savetime 1,%10,%11,%12,%13\n"
+        "mov %20,-1:mov %21,-1:savetime2 1,%20,%21,%22,%23,%24\n"
+        "wait 61000\n"
+        "savegame2 1,\"第一章\":savegame 2\n"
+        "savefileexist %2,1\n"
+        "getsavestr $1,1:getret %3\n"
+        "mov $2,\"x\":getsavestr $2,2:getret %4\n"
+        "savetime 1,%30,%31,%32,%33\n"
+        "savetime2 1,%40,%41,%42,%43,%44\n"
+        "end\n");
+  EXPECT_EQ(g.Num(1), 0);
+  EXPECT_EQ(g.Num(10), 0);   // no file: the month is 0
+  EXPECT_EQ(g.Num(11), -1);  // and the rest as they were
+  EXPECT_EQ(g.Num(20), -1);
+  EXPECT_EQ(g.Num(21), 0);
+  EXPECT_EQ(g.Num(2), 1);
+  EXPECT_EQ(g.Str(1), "第一章");
+  EXPECT_EQ(g.Num(3), 0);
+  EXPECT_EQ(g.Str(2), "");  // savegame appends no text
+  EXPECT_EQ(g.Num(4), 1);
+  EXPECT_EQ((std::vector<int>{g.Num(30), g.Num(31), g.Num(32), g.Num(33)}),
+            (std::vector<int>{1, 1, 0, 1}));
+  EXPECT_EQ((std::vector<int>{g.Num(40), g.Num(41), g.Num(42), g.Num(43), g.Num(44)}),
+            (std::vector<int>{100, 1, 1, 0, 1}));
 }
 
 TEST(DataFileFiles, Errors) {
