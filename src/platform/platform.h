@@ -151,6 +151,8 @@ class Chrome {
   virtual void SetTextField(const TextFieldView* field) {}
   // The menu bar to draw, or null for none. The model stays owned by the engine.
   virtual void SetMenu(const MenuModel* menu) = 0;
+  // Whether SetMenu's model is drawn (and so needs all its items at once).
+  virtual bool DrawsMenu() const { return true; }
 };
 
 // Everything a running engine gets from its host.

@@ -5,6 +5,7 @@
 namespace mavelt {
 
 struct Engine;
+class MenuModel;
 
 constexpr int kCmdQuit = 40001;
 constexpr int kCmdFullScreen = 40002;
@@ -38,6 +39,11 @@ void RunMenuCommand(Engine& engine, int id);
 // The installed fixed-pitch Japanese faces as font items before "デフォルト" (40004), their
 // identifiers counting from 0.
 void BuildFontMenu(Engine& engine);
+// Builds the font items if that is still pending: listing the faces sets up fontconfig, which
+// a run waits for only once the menu is drawn or used.
+void EnsureFontMenu(Engine& engine);
+// Hands the menu bar (or none) to the platform, with its font items when the platform draws it.
+void SetMenuBar(Engine& engine, const MenuModel* menu);
 void ShowMenuBar(Engine& engine, bool shown);
 void EnterFullScreen(Engine& engine);
 void LeaveFullScreen(Engine& engine);

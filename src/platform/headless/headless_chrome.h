@@ -37,6 +37,8 @@ class HeadlessChrome final : public Chrome {
     if (field) fieldTexts_.push_back(field->text_sjis);
   }
   void SetMenu(const MenuModel* menu) override { menu_ = menu; }
+  // The menu is only kept: its font items are added when a menu command first comes.
+  bool DrawsMenu() const override { return false; }
 
   const std::vector<ShownBox>& shownBoxes() const { return boxes_; }
   const MenuModel* menu() const { return menu_; }
