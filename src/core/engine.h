@@ -20,6 +20,7 @@
 #include "save/save_game_state.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
+#include "sysmenu/system_menu_state.h"
 #include "text/text_state.h"
 #include "text/text_window.h"
 #include "ui/window.h"
@@ -63,6 +64,7 @@ struct Engine {
   Audio audio;
   Storage storage;
   DataFiles dataFiles;
+  SystemMenuState sysmenu;
   PersistedSettings persisted;
   SavePoint savePoint;
   SaveGameState saves;

@@ -20,6 +20,7 @@ CommandTable StorageCommands();
 CommandTable PluginCommands();
 CommandTable DebugCommands();
 CommandTable SaveCommands();
+CommandTable SystemMenuCommands();
 CommandTable DataFileCommands();
 
 std::span<const CommandTable> AllCommandTables() {
@@ -27,7 +28,8 @@ std::span<const CommandTable> AllCommandTables() {
       CoreCommands(),       DefineSettingCommands(), UiCommands(),     TextCommands(),
       TextWindowCommands(), GraphicsCommands(),      ImageCommands(),  SpriteCommands(),
       AudioCommands(),      StorageCommands(),       PluginCommands(), DebugCommands(),
-      SelectionCommands(),  TextSpriteCommands(),    SaveCommands(),   DataFileCommands(),
+      SelectionCommands(),  TextSpriteCommands(),    SaveCommands(),   SystemMenuCommands(),
+      DataFileCommands(),
   };
   return kTables;
 }
