@@ -1,5 +1,6 @@
 // `systemcall` word: one function of the right-click system menu, run directly.
 
+#include <optional>
 #include <string_view>
 
 #include "core/engine.h"
@@ -43,7 +44,15 @@ void CmdSystemcall(Engine& engine) {
   while (host.Peek(m, true, Msg::LButtonUp, Msg::LButtonUp)) {
   }
   Interpreter& in = engine.interp;
-  in.inSystemcall = 1;
+  // Set while the function runs, cleared however it ends (an error box, the end of the run).
+  struct InSystemcall {
+    explicit InSystemcall(int32_t& flag) : flag_(flag) { flag_ = 1; }
+    ~InSystemcall() { flag_ = 0; }
+    InSystemcall(const InSystemcall&) = delete;
+    InSystemcall& operator=(const InSystemcall&) = delete;
+    int32_t& flag_;
+  };
+  std::optional<InSystemcall> running(std::in_place, in.inSystemcall);
   const std::string word(ReadWord(engine));
   if (word == kAutoModeWord) {
     host.Post({Msg::Command, static_cast<uint32_t>(kCmdAutoMode), 0});
@@ -53,7 +62,6 @@ void CmdSystemcall(Engine& engine) {
       if (f.word == word) function = &f;
     }
     if (!function) {
-      in.inSystemcall = 0;
       ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgSystemcallBadWord);
     }
     if (word == kSaveDialogWord) {
@@ -63,7 +71,7 @@ void CmdSystemcall(Engine& engine) {
     }
     RightClickAction(engine, function->code);
   }
-  in.inSystemcall = 0;
+  running.reset();
   if (in.rmenuResetPending) GameReset(engine);
   engine.window.gameLoaded = 0;
 }

@@ -87,11 +87,13 @@ TEST(DataFilePrograms, TheDumpListsThem) {
 
 TEST(DataFilePrograms, SystemcallWords) {
   TestGame g(TestGame::kInMemory);
-  // automode goes through the menu command, as the menu's own item does.
-  RunOk(g, "",
-        "systemcall automode\nwait 10\nsystemcall lookback\nsystemcall savedlg \"x\",\n"
-        "systemcall resetdlg\nend\n");
+  // automode goes through the menu command, as the menu's own item does; windowerase hides
+  // the text window until a click.
+  g.Script("", "あいう\nsystemcall windowerase\nsystemcall automode\nwait 10\nend\n");
+  ASSERT_EQ(g.Run("5000 click 10 10\n"), 0) << g.errorMessage();
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
   EXPECT_EQ(g.engine().window.autoMode, 1);
+  EXPECT_GE(g.host().NowMs(), 5000u);
   EXPECT_EQ(g.engine().interp.inSystemcall, 0);
   ExpectErrorBox(
       {"", "systemcall nosuchword\n", "エラー", "systemcall命令へのパラメータが間違っています。"});
