@@ -14,9 +14,11 @@
 #include "core/settings.h"
 #include "core/variables.h"
 #include "datafiles/datafiles.h"
+#include "debug/debug_state.h"
 #include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "platform/posix/instance_lock.h"
+#include "plugins/plugin_state.h"
 #include "save/save_game_state.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
@@ -64,6 +66,8 @@ struct Engine {
   Audio audio;
   Storage storage;
   DataFiles dataFiles;
+  PluginState plugins;
+  DebugState debug;
   SystemMenuState sysmenu;
   PersistedSettings persisted;
   SavePoint savePoint;
