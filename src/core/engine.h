@@ -16,6 +16,7 @@
 #include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "platform/posix/instance_lock.h"
+#include "plugins/plugin_loader.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
 #include "text/text_state.h"
@@ -58,6 +59,8 @@ struct Engine {
   Graphics graphics;
   Audio audio;
   Storage storage;
+  // The loaded plug-ins; never saved. Unloaded before the temporary folder goes.
+  PluginCache plugins;
   PersistedSettings persisted;
   SavePoint savePoint;
   RunOutcome outcome;

@@ -104,7 +104,7 @@ void EngineStart(Engine& engine) {
   if (engine.window.quitting || in.restartRequest) return;
   if (!engine.window.menuDeleted) BuildFontMenu(engine);
   LoadLogs(engine);
-  LoadSettings(engine);
+  if (auto settings = LoadSettings(engine)) PostSettingsMenuCommands(engine, *settings);
   AudioSettingsLoaded(engine);
   ShowMainWindow(engine);
   PresentScreen(engine);

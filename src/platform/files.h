@@ -109,6 +109,18 @@ bool MakeHostFolders(const std::string& path);
 // kMaxReadFileBytes; nullopt when it cannot be read or is larger.
 std::optional<std::string> ReadUserFile(const std::string& path);
 
+// A regular file found below a folder: its name relative to the folder ('/' between parts, as
+// on disk) and its host path.
+struct ListedFile {
+  std::string relative;
+  std::string path;
+};
+// Every regular file below dir (links to files followed, links to folders not entered), except
+// the file at exclude (compared by identity; empty: none), in no particular order. False with
+// *error in UTF-8 when the folder cannot be read.
+bool ListFilesBeneath(const std::string& dir, const std::string& exclude,
+                      std::vector<ListedFile>& out, std::string* error);
+
 // Replaces a file so that a crash or a full disk leaves either the old or the new contents:
 // the bytes go to a new file created exclusively in the target's folder (never through a link
 // planted there), are flushed, renamed over the target, and the folder is flushed. A link at

@@ -5,6 +5,7 @@
 namespace mavelt {
 
 struct Engine;
+struct SettingsRecord;
 
 constexpr int kCmdQuit = 40001;
 constexpr int kCmdFullScreen = 40002;
@@ -39,6 +40,9 @@ void RunMenuCommand(Engine& engine, int id);
 // identifiers counting from 0.
 void BuildFontMenu(Engine& engine);
 void ShowMenuBar(Engine& engine, bool shown);
+// Posts the menu commands that make the window's state what the settings file stored (full
+// screen, sound, CD, read skip, page mode, text speed, the default font), as if chosen.
+void PostSettingsMenuCommands(Engine& engine, const SettingsRecord& settings);
 void EnterFullScreen(Engine& engine);
 void LeaveFullScreen(Engine& engine);
 

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 
 #include "base/chars.h"
 #include "platform/encoding.h"
@@ -412,6 +413,24 @@ bool WriteHostFileAtomic(const std::string& path, const void* data, size_t size,
   int err = errno;
   ::close(dir);
   if (synced != 0 && err != EINVAL) return fail("flushing its folder", err);
+  return true;
+}
+
+bool ListFilesBeneath(const std::string& dir, const std::string& exclude,
+                      std::vector<ListedFile>& out, std::string* error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    std::error_code same_ec;
+    if (!exclude.empty() && fs::equivalent(it->path(), exclude, same_ec)) continue;
+    out.push_back({fs::relative(it->path(), dir).generic_string(), it->path().string()});
+  }
+  if (ec) {
+    if (error) *error = "cannot read " + dir + ": " + ec.message();
+    return false;
+  }
   return true;
 }
 
