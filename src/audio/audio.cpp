@@ -61,6 +61,25 @@ void StopAllSound(Engine& engine, bool includingEffects) {
   StopMusic(engine);
 }
 
+HeardSound HeardNow(Engine& engine) {
+  const Audio& a = engine.audio;
+  const SoundShared& s = *a.shared;
+  auto sounding = [&](int voice) { return s.DevicePresent() && s.out->Sounding(voice); };
+  HeardSound heard;
+  if (sounding(kMusicVoice)) heard.music = a.musicName;
+  if (sounding(kMidiVoice)) heard.midi = a.midiName;
+  if (sounding(kWaveVoice)) heard.wave = a.waveName;
+  if (sounding(kCdVoice)) heard.cdTrack = a.cdTrack;
+  if (sounding(kIntroChannel) || sounding(kLoopChannel)) {
+    heard.intro = a.introName;
+    heard.loop = a.loopName;
+  }
+  for (int ch = kVoiceChannel; ch <= kLastEffectChannel; ++ch) {
+    if (s.channels[ch].looping && sounding(ch)) heard.loopingChannels.push_back(ch);
+  }
+  return heard;
+}
+
 void AudioHousekeeping(Engine& engine) {
   AudioProgramStart(engine);
   SoundShared& s = *engine.audio.shared;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "audio/music_plugin.h"
 #include "audio/sound_thread.h"
@@ -75,6 +76,16 @@ struct Audio {
   std::unique_ptr<MidiSynth> midi;
   bool midiTried = false;
 };
+
+// What is heard at a moment: each player's name while its voice sounds (Shift-JIS, empty when
+// silent), the CD track (-1 none), the `loopbgm` names while either part plays, and the voice
+// and effect channels that loop.
+struct HeardSound {
+  std::string music, midi, wave, intro, loop;
+  int32_t cdTrack = -1;
+  std::vector<int> loopingChannels;
+};
+HeardSound HeardNow(Engine& engine);
 
 // Program start: the channel set on the platform's device, the settings' volumes.
 void AudioProgramStart(Engine& engine);

@@ -37,6 +37,8 @@ struct RunOutcome {
   std::string errorPlace;
   // Warnings reported during the run (UTF-8), oldest first.
   std::vector<std::string> warnings;
+  // What was heard when the run stopped, before the shutdown silenced it.
+  HeardSound heardAtEnd;
 };
 
 struct Engine {

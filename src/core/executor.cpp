@@ -11,6 +11,7 @@
 #include "core/reader.h"
 #include "core/startup.h"
 #include "platform/encoding.h"
+#include "text/backlog.h"
 
 namespace mavelt {
 
@@ -125,7 +126,7 @@ void RunTextTag(Engine& engine) {
   PushTextTagCall(engine, pos);
   std::string tag;
   for (int32_t p = pos + 1; buf[p] != ']' && buf[p] != '\0'; ++p) tag += buf[p];
-  engine.text.pageTag = tag;
+  SetPageTag(engine, tag);
   JumpToLabel(engine, in.modes.pretextgosubLabel);
   engine.text.savePointPending = 0;
   engine.text.tagHandled = 1;
@@ -160,7 +161,7 @@ void RunDisplayText(Engine& engine) {
     }
     SettleSavePoint(engine);
     PushTextTagCall(engine, pos);
-    text.pageTag.clear();
+    SetPageTag(engine, {});
     JumpToLabel(engine, in.modes.pretextgosubLabel);
     text.savePointPending = 0;
     text.tagHandled = 1;

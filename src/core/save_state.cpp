@@ -42,7 +42,11 @@ void SyncSaveRecord(Serializer& s, Engine& engine) {
   s.Int(version);
   s.Int(tw.textBold);
   s.Int(tw.textShadow);
-  s.ReservedInt();  // length of the backlog page in progress (the page is never saved)
+  // The length of the backlog page in progress; its bytes are not saved, so a load keeps the
+  // page in progress empty and drops the length.
+  int32_t pageLength = static_cast<int32_t>(engine.text.backlog.pageRecord.size());
+  s.Int(pageLength);
+  if (s.reading()) EmptyPageRecord(engine);
   s.ReservedInt();  // right-click menu mode
   s.Int(tw.textRed);
   s.Int(tw.textBlue);
@@ -106,7 +110,7 @@ void SyncSaveRecord(Serializer& s, Engine& engine) {
   }
   s.ReservedInt();  // unused
   s.Int(layers.allSpritesHidden);
-  s.ReservedInt();  // backlog on
+  s.Int(engine.text.backlog.backlogOn);
   s.String(graphics.buttons.pictureTag);
   SyncArrayElements(s, engine.vars);
   s.Int(graphics.effectSettings.effectSpeed);
@@ -119,10 +123,10 @@ void SyncSaveRecord(Serializer& s, Engine& engine) {
   s.String(tw.rubyFace);
   s.Int(tw.rubyReserve);
   for (Sprite2& sprite : layers.sprites2) Sync(s, sprite);
-  s.ReservedInt();  // page tag set
+  s.Int(text.backlog.pageTagSet);
   s.Int(text.tagHandled);
-  s.ReservedInt();  // page committed
-  s.ReservedInt();  // page tag set, again
+  s.Int(text.backlog.pageCommitted);
+  s.Int(text.backlog.pageTagSet);
   s.Int(layers.allSpritesHidden);
   s.Int(layers.allSprites2Hidden);
   s.Bool(audio.loopPointSet);

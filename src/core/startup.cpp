@@ -94,6 +94,7 @@ void EngineStart(Engine& engine) {
   engine.window.readSkip = 1;
   StopAllSound(engine);
   TextEngineStart(engine);
+  BacklogEngineStart(engine);
   LoadScript(engine);
   GraphicsEngineStart(engine);
   TextWindowEngineStart(engine);
@@ -104,6 +105,7 @@ void EngineStart(Engine& engine) {
   if (engine.window.quitting || in.restartRequest) return;
   if (!engine.window.menuDeleted) BuildFontMenu(engine);
   LoadLogs(engine);
+  LoadDefaultBacklogButtons(engine);
   if (auto settings = LoadSettings(engine)) PostSettingsMenuCommands(engine, *settings);
   AudioSettingsLoaded(engine);
   ShowMainWindow(engine);
@@ -123,6 +125,7 @@ void GameReset(Engine& engine) {
         in.statementBudget > kResetStatementCost ? in.statementBudget - kResetStatementCost : 1;
   }
   TextGameReset(engine);
+  BacklogGameReset(engine);
   TextWindowGameReset(engine);
   StorageGameReset(engine);
   AudioGameReset(engine);
@@ -174,6 +177,7 @@ int RunProgram(Engine& engine) {
     RecordFatalError(engine, text_sjis::kTitleError,
                      FormatText(text_sjis::kFmtInternalError, {e.what()}));
   }
+  engine.outcome.heardAtEnd = HeardNow(engine);
   ShutDown(engine);
   StorageProgramEnd(engine);
   ReleaseInstanceLock(engine);

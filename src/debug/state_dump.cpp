@@ -60,9 +60,26 @@ const char* ExitName(RunOutcome::Exit exit) {
   return "running";
 }
 
+// What was heard when the run stopped.
+std::string SoundJson(const HeardSound& heard) {
+  std::string j = "{\"music\": " + JsonString(SjisToUtf8(heard.music)) +
+                  ", \"midi\": " + JsonString(SjisToUtf8(heard.midi)) +
+                  ", \"wave\": " + JsonString(SjisToUtf8(heard.wave)) +
+                  ", \"cd\": " + std::to_string(heard.cdTrack) + ", \"loopbgm\": [" +
+                  JsonString(SjisToUtf8(heard.intro)) + ", " + JsonString(SjisToUtf8(heard.loop)) +
+                  "], \"looping_channels\": [";
+  bool first = true;
+  for (int c : heard.loopingChannels) {
+    j += first ? "" : ", ";
+    j += std::to_string(c);
+    first = false;
+  }
+  return j + "]}";
+}
+
 }  // namespace
 
-std::string DumpStateJson(Engine& engine) {
+std::string DumpStateJson(Engine& engine, std::span<const ShownBox> boxes) {
   const RunOutcome& o = engine.outcome;
   std::string j = "{\n  \"exit\": \"";
   j += ExitName(o.exit);
@@ -105,8 +122,17 @@ std::string DumpStateJson(Engine& engine) {
     j += JsonString(w);
     first = false;
   }
+  j += "],\n  \"boxes\": [";
+  first = true;
+  for (const ShownBox& box : boxes) {
+    j += first ? "" : ", ";
+    j += "{\"title\": " + JsonString(SjisToUtf8(box.title)) +
+         ", \"text\": " + JsonString(SjisToUtf8(box.text)) + "}";
+    first = false;
+  }
+  j += "],\n  \"sound\": " + SoundJson(o.heardAtEnd);
   const Surface& s = engine.graphics.screenSurface;
-  j += "],\n  \"screen\": \"" + Sha256Hex(s.pixels.data(), s.pixels.size()) + "\"";
+  j += ",\n  \"screen\": \"" + Sha256Hex(s.pixels.data(), s.pixels.size()) + "\"";
   j += ",\n  \"screen_width\": " + std::to_string(s.width) +
        ", \"screen_height\": " + std::to_string(s.height);
   j += "\n}\n";

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "text/backlog.h"
 #include "text/click_wait_state.h"
 #include "text/selection.h"
 #include "text/writer_state.h"
@@ -24,13 +25,13 @@ struct TextState {
   int32_t savePointPending = 0;
   int32_t tagHandled = 0;
   int32_t textMode = 0;
-  std::string pageTag;
   // Auto mode: milliseconds from the start of a wait, or per character when negative.
   int32_t autoModeTime = 1000;
   int32_t autoClickTime = 0;
   // Two-byte cells of the last display-text statement.
   int32_t lastTextCells = 0;
   WriterState writer;
+  Backlog backlog;
   SelectionState selection;
   ClickWaitState waits;
   // Kept for the headless dump only; never saved.

@@ -13,6 +13,7 @@
 #include "graphics/compose.h"
 #include "graphics/effects.h"
 #include "graphics/image_loader.h"
+#include "text/backlog.h"
 #include "text/text_buttons.h"
 #include "text/text_window.h"
 #include "text/text_window_messages.h"
@@ -119,7 +120,8 @@ void SetWindow(Engine& engine) {
 }
 
 void CmdSetwindow(Engine& engine) {
-  // Backlog pages go with the old window; the backlog keeps them itself until it is built.
+  // The stored pages go with the old window.
+  FlushBacklog(engine);
   SetWindow(engine);
 }
 void CmdSetwindow3(Engine& engine) {
@@ -213,6 +215,7 @@ void CmdTextshow(Engine& engine) {
 }
 
 void CmdTextclear(Engine& engine) {
+  CommitPage(engine);
   ClearPage(engine);
 }
 

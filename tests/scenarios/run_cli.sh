@@ -61,6 +61,22 @@ code=$?
 [ "$code" -eq 0 ] || fail "a busy run exits $code"
 grep -q '"exit": "busy"' "$work/spin.json" || fail "a script that never waits is not ended as busy"
 
+# The dump tells what is heard when the run stops, and the message boxes shown.
+printf '*define\ngame\n*start\nloopbgm "a.wav","b.wav"\ndwaveloop 3,"a.wav"\ndwave 4,"a.wav"\nwait 2000\nclick\n' |
+  game sound
+python3 - "$work/sound" <<'PY'
+import struct, sys, wave
+for name in ("a.wav", "b.wav"):
+    with wave.open(f"{sys.argv[1]}/{name}", "wb") as w:
+        w.setnchannels(1); w.setsampwidth(2); w.setframerate(22050)
+        w.writeframes(struct.pack("<h", 1000) * 11025)
+PY
+"$mavelt" --headless --dump "$work/sound.json" "$work/sound"
+grep -q '"loopbgm": \["a.wav", "b.wav"\], "looping_channels": \[3\]' "$work/sound.json" ||
+  fail "the dump does not tell the loopbgm and the looping channel heard: $(grep sound "$work/sound.json")"
+grep -q '"boxes": \[{"title": "構文エラー", "text": ' "$work/badword.json" ||
+  fail "the dump lacks the error box among the boxes shown"
+
 # The bundled demo plays to its end with a few clicks.
 demo="$(cd "$(dirname "$0")/../../demo" && pwd)"
 for t in $(seq 1000 1000 16000); do echo "$t click 1 1"; done > "$work/demo.txt"
