@@ -71,7 +71,6 @@ void CmdDsound(Engine& engine) {}
     engine.field = 1;               \
   }
 MAVELT_FLAG(globalon, settings.globalon)
-MAVELT_FLAG(errorsave, settings.errorsave)
 MAVELT_FLAG(noloaderror, settings.noloaderror)
 MAVELT_FLAG(nodv, settings.nodv)
 MAVELT_FLAG(englishdialog, settings.englishdialog)
@@ -103,7 +102,6 @@ constexpr CommandEntry kDefineSettingCommands[] = {
     {"dllfont", CmdDllfont},
     {"dsound", CmdDsound},
     {"globalon", Cmd_globalon},
-    {"errorsave", Cmd_errorsave},
     {"noloaderror", Cmd_noloaderror},
     {"nodv", Cmd_nodv},
     {"englishdialog", Cmd_englishdialog},

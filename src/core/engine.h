@@ -17,6 +17,7 @@
 #include "platform/platform.h"
 #include "platform/posix/instance_lock.h"
 #include "plugins/plugin_loader.h"
+#include "save/save_game_state.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
 #include "text/text_state.h"
@@ -65,6 +66,7 @@ struct Engine {
   PluginCache plugins;
   PersistedSettings persisted;
   SavePoint savePoint;
+  SaveGameState saves;
   RunOutcome outcome;
   InstanceLock instanceLock;
 

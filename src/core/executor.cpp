@@ -434,6 +434,9 @@ void RunStatements(Engine& engine, int phase) {
       GameReset(engine);
       engine.window.resetRequest = 0;
     }
+    // A load abandoned the waits that ran when it was made; from here on the game runs on
+    // from the loaded statement.
+    engine.window.gameLoaded = 0;
     CheckTraps(engine);
     if (phase == 0 && engine.textWindow.cursorLine == 0 && engine.textWindow.cursorColumn == 0 &&
         engine.text.savePointPending) {

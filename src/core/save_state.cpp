@@ -155,6 +155,12 @@ void SettleSavePoint(Engine& engine) {
   point.record.clear();  // keeps its capacity: no allocation per save point
   auto s = Serializer::Writer(point.record);
   SyncSaveRecord(s, engine);
+  const Graphics& g = engine.graphics;
+  point.screenCopy = g.layers.backgroundName == kScreenCopyBackground;
+  if (point.screenCopy) {
+    // Copied into the kept bitmap's room: no allocation while the size stays.
+    point.screenCopyPicture.dib() = g.backgroundSurface.dib();
+  }
 }
 
 const std::vector<uint8_t>& SavePointRecord(Engine& engine) {

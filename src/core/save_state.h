@@ -6,7 +6,10 @@
 // 0 or empty and dropped on reading, so that the layout is already the file's.
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
+
+#include "graphics/surface.h"
 
 namespace mavelt {
 
@@ -16,6 +19,8 @@ class Serializer;
 // Written as the record's first field; a record with version 0 or less has no bar and number
 // tables.
 constexpr int32_t kSaveRecordVersion = 1;
+// The background name of a screen copy (`bgcpy`): its picture is saved beside the record.
+constexpr std::string_view kScreenCopyBackground = "*bgcpy";
 
 struct SavePoint {
   // The save record of the latest save point once settled; read it through SavePointRecord.
@@ -26,6 +31,10 @@ struct SavePoint {
   int32_t position = 0;
   // A save has appended the backlog and the position to the record already.
   int32_t appended = 0;
+  // The background was a screen copy at the save point: its picture then, which a save writes
+  // beside the record (the live background may have changed since).
+  bool screenCopy = false;
+  Surface screenCopyPicture;
 };
 
 // The save record, from the version field to the loop point text, in file order. Reading

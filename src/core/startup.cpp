@@ -63,7 +63,9 @@ void Guarded(Step step) {
 void ShutDown(Engine& engine) {
   if (engine.outcome.exit == RunOutcome::Exit::Error) {
     ReleaseInstanceLock(engine);
-    // errorsave: the save of slot 999 belongs to the save-game code.
+    if (engine.settings.errorsave && engine.saves.errorSave) {
+      Guarded([&] { engine.saves.errorSave(engine); });
+    }
     Guarded([&] { ShowRecordedError(engine); });
     Guarded([&] { StopAllSound(engine); });
   }
@@ -88,6 +90,7 @@ void EngineStart(Engine& engine) {
   engine.platform.files->ForgetListings();
   LoadSettingsFolder(engine);
   InterpreterEngineStart(engine);
+  engine.saves.loadgosubLabel.clear();
   engine.window.leftClicked = engine.window.rightClicked = 0;
   engine.window.resetRequest = 0;
   in.rmenuResetPending = 0;
@@ -130,6 +133,7 @@ void GameReset(Engine& engine) {
   StorageGameReset(engine);
   AudioGameReset(engine);
   in.rmenuResetPending = 0;
+  engine.window.gameLoaded = 0;
   engine.window.skipMode = engine.window.autoMode = engine.window.autoClickOn = 0;
   in.traps.clickLabel.clear();
   in.traps.timerLabel.clear();

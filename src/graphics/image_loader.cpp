@@ -185,7 +185,7 @@ class PictureLoad {
   void Find() {
     std::optional<std::string> loose;
     if (engine_.platform.files) loose = engine_.platform.files->Resolve(name_);
-    if (loose) return DecodeLoose(*loose);
+    if (loose) return DecodeLoose(*loose, true);
     if (engine_.storage.archiveMode) {
       std::optional<ArchiveLocation> entry = LocateArchiveEntry(engine_, name_);
       const ArchiveRoute route = decoder_ ? decoder_->archive : ArchiveRoute::LikeOtherNames;
@@ -211,7 +211,7 @@ class PictureLoad {
       return NotFound(text_sjis::kTitleLoad, text_sjis::kFmtCannotOpen);
     }
     temp_.path = copy;
-    DecodeLoose(copy);
+    DecodeLoose(copy, false);
   }
 
   // Not-found handling: a blank picture when tolerated, else the message unless silenced.
@@ -224,15 +224,17 @@ class PictureLoad {
   }
   void NoDecoder() { NotFound(text_sjis::kTitleLoad, text_sjis::kFmtCannotOpen); }
 
-  // A file of the host file system, decoded by its extension.
-  void DecodeLoose(const std::string& hostPath) {
+  // A file of the host file system, decoded by its extension: a game file (read through the
+  // game's files, which may be kept in memory) or a temporary copy.
+  void DecodeLoose(const std::string& hostPath, bool gameFile) {
     if (!decoder_) {
       std::optional<std::string> dll = DecoderPluginFor(engine_, ext_);
       if (!dll) return NoDecoder();
       CallPicturePlugin(engine_, *dll, kPluginSourceFile, hostPath.c_str(), 0, surface_);
       return;
     }
-    std::optional<std::vector<uint8_t>> bytes = ReadHostFile(hostPath);
+    std::optional<std::vector<uint8_t>> bytes =
+        gameFile ? engine_.platform.files->ReadAll(name_) : ReadHostFile(hostPath);
     const bool decoded = bytes && decoder_->decode(bytes->data(), bytes->size(), surface_);
     if (!decoded && decoder_->archive == ArchiveRoute::StoredJpeg) JpegFault();
   }

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/civil_time.h"
+
 namespace mavelt {
 
 // A file opened for reads at any place: archives are read entry by entry, never whole.
@@ -63,6 +65,13 @@ class Files {
   virtual bool MakeOwnFolder(const std::string& path) = 0;
   // Whether anything (a file, a folder, a device, a link) is at the path.
   virtual bool OwnFileExists(const std::string& path) = 0;
+  // Removes an own file (a link is removed, never followed); true when nothing is left there.
+  virtual bool RemoveOwnFile(const std::string& path) = 0;
+  // An own file's modification time on the local clock, or nullopt when it is missing.
+  virtual std::optional<CivilTime> OwnFileTime(const std::string& path) = 0;
+  // Sets an own file's modification time (local clock), so that the times the engine shows
+  // come from the engine's wall clock; false when it could not be set.
+  virtual bool SetOwnFileTime(const std::string& path, const CivilTime& time) = 0;
 
   // Whether the files are on the host's disk: then a run takes the instance lock, and what runs
   // killed outright left there is tidied at start. Files in memory need neither.

@@ -97,8 +97,30 @@ std::optional<std::vector<uint8_t>> MemoryFiles::ReadOwnFile(const std::string& 
 
 bool MemoryFiles::WriteOwnFile(const std::string& path, const void* data, size_t size,
                                std::string* error) {
+  if (writes_fail_) {
+    if (error) *error = "cannot write " + path + " (writing): No space left on device";
+    return false;
+  }
   const char* bytes = static_cast<const char*>(data);
   own_[path].assign(bytes, bytes + size);
+  own_times_[path] = CivilTime{};
+  return true;
+}
+
+bool MemoryFiles::RemoveOwnFile(const std::string& path) {
+  own_.erase(path);
+  own_times_.erase(path);
+  return true;
+}
+
+std::optional<CivilTime> MemoryFiles::OwnFileTime(const std::string& path) {
+  if (!own_.count(path)) return std::nullopt;
+  return own_times_[path];
+}
+
+bool MemoryFiles::SetOwnFileTime(const std::string& path, const CivilTime& time) {
+  if (!own_.count(path)) return false;
+  own_times_[path] = time;
   return true;
 }
 

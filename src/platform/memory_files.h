@@ -36,7 +36,13 @@ class MemoryFiles final : public Files {
                     std::string* error = nullptr) override;
   bool MakeOwnFolder(const std::string& path) override { return true; }
   bool OwnFileExists(const std::string& path) override { return own_.count(path) != 0; }
+  bool RemoveOwnFile(const std::string& path) override;
+  std::optional<CivilTime> OwnFileTime(const std::string& path) override;
+  bool SetOwnFileTime(const std::string& path, const CivilTime& time) override;
   bool OnDisk() const override { return false; }
+
+  // A full disk: while set, every write of an own file fails and keeps the old contents.
+  void SetWritesFail(bool fail) { writes_fail_ = fail; }
 
  private:
   // The key of a name: separators as '/', "." parts dropped, letters folded; empty for names
@@ -45,6 +51,9 @@ class MemoryFiles final : public Files {
 
   std::map<std::string, std::shared_ptr<const std::string>> files_;  // key -> bytes
   std::map<std::string, std::string> own_;                           // path -> bytes
+  // path -> modification time; a file written without one has the default (all zero) time.
+  std::map<std::string, CivilTime> own_times_;
+  bool writes_fail_ = false;
 };
 
 }  // namespace mavelt

@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/audio_out.h"
+#include "platform/civil_time.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
@@ -38,16 +39,6 @@ class Clock {
   virtual uint32_t NowMs() = 0;
   // Plain sleep: time passes, input is not looked at.
   virtual void SleepMs(int ms) = 0;
-};
-
-// A date and a time of day on the local clock.
-struct CivilTime {
-  int year = 0;    // e.g. 2000
-  int month = 0;   // 1..12
-  int day = 0;     // 1..31
-  int hour = 0;    // 0..23
-  int minute = 0;  // 0..59
-  int second = 0;  // 0..59 (60 in a leap second)
 };
 
 // The calendar clock (`date`, `time`). The headless one runs from a fixed date with the virtual

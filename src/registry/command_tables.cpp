@@ -19,13 +19,14 @@ CommandTable AudioCommands();
 CommandTable StorageCommands();
 CommandTable PluginCommands();
 CommandTable DebugCommands();
+CommandTable SaveCommands();
 
 std::span<const CommandTable> AllCommandTables() {
   static const CommandTable kTables[] = {
       CoreCommands(),       DefineSettingCommands(), UiCommands(),     TextCommands(),
       TextWindowCommands(), GraphicsCommands(),      ImageCommands(),  SpriteCommands(),
       AudioCommands(),      StorageCommands(),       PluginCommands(), DebugCommands(),
-      SelectionCommands(),  TextSpriteCommands(),
+      SelectionCommands(),  TextSpriteCommands(),    SaveCommands(),
   };
   return kTables;
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
@@ -19,6 +20,8 @@ inline constexpr int kErrorSaveSlot = 999;
 
 // Host path of "save%d.dat" of a slot in the save folder.
 std::string SaveSlotPath(Engine& engine, int slot);
+// Host path of "save%d.ss", the slot's background picture when it was a screen copy.
+std::string SaveSlotPicturePath(Engine& engine, int slot);
 
 // What the slot screens and the slot questions show of a slot.
 struct SaveSlotStatus {
@@ -37,5 +40,12 @@ bool SaveGameWithText(Engine& engine, int slot, std::string_view text);
 // (an error box said why and the game goes on where it was). On success the running wait is
 // abandoned (`gameLoaded`) and the script continues at the saved statement.
 bool LoadGame(Engine& engine, int slot);
+
+// The latest save point's whole record as a slot file holds it: rows 1-41, then (appended once
+// per save point) the backlog lists and the save point's line and statement.
+const std::vector<uint8_t>& SavePointRecordWithTail(Engine& engine);
+
+// The error box's save into kErrorSaveSlot (`errorsave`); a failure is only reported.
+void ErrorSave(Engine& engine);
 
 }  // namespace mavelt

@@ -181,6 +181,12 @@ std::string SaveFolderPath(Engine& engine, std::string_view name) {
   return engine.platform.files->SaveDir() + "/" + HostName(folder) + "/" + HostName(name);
 }
 
+void MakeSaveFolder(Engine& engine) {
+  if (engine.settings.saveDir.empty()) return;
+  std::string folder = engine.platform.files->SaveDir() + "/" + HostName(engine.settings.saveDir);
+  engine.platform.files->MakeOwnFolder(folder);
+}
+
 void SetSaveFolder(Engine& engine, std::string folder) {
   DefineSettings& s = engine.settings;
   std::string logFolder = folder;
@@ -194,11 +200,7 @@ void SetSaveFolder(Engine& engine, std::string folder) {
 
 void SavePersistentData(Engine& engine) {
   Interpreter& in = engine.interp;
-  if (!engine.settings.saveDir.empty()) {
-    // The save folder is made when missing, so that no save is lost to a missing folder.
-    std::string folder = engine.platform.files->SaveDir() + "/" + HostName(engine.settings.saveDir);
-    engine.platform.files->MakeOwnFolder(folder);
-  }
+  MakeSaveFolder(engine);
   if (!in.readFlags.empty())
     WritePersistentFile(engine, SaveFolderPath(engine, "kidoku.dat"), Written(in.readFlags));
   PersistedSettings& p = engine.persisted;

@@ -82,6 +82,9 @@ void SetSaveFolder(Engine& engine, std::string folder);
 std::string SaveFolderPath(Engine& engine, std::string_view name);
 // Host path of a file in the run's save root, where the settings file always lives.
 std::string SaveRootPath(Engine& engine, std::string_view name);
+// Makes the `savedir` folder inside the save root when it is missing, so that no save is lost
+// to a missing folder.
+void MakeSaveFolder(Engine& engine);
 
 // Writes the read flags, global variables, settings and enabled logs. Each file is written to
 // a temporary and renamed over the old one; a file that cannot be written keeps its old

@@ -67,6 +67,21 @@ constexpr CommandEntry kTextCommands[] = {
     {"pagetag", CmdPagetag},
     {"pretextgosub", CmdPretextgosub},
     {"gettag", CmdGettag},
+    // The backlog.
+    {"lookbackon", CmdLookbackon},
+    {"lookbackoff", CmdLookbackoff},
+    {"lookbackflush", CmdLookbackflush},
+    {"textcommit", CmdTextcommit},
+    {"lookbackcolor", CmdLookbackcolor},
+    {"lookbackvoice", CmdLookbackvoice},
+    {"lookbackbutton", CmdLookbackbutton},
+    {"lookbacksp", CmdLookbacksp},
+    {"getlog", CmdGetlog},
+    {"getlogtext", CmdGetlogtext},
+    {"gettaglog", CmdGettaglog},
+    {"gettext", CmdGettext},
+    {"checkpage", CmdCheckpage},
+    {"getnextline", CmdGetnextline},
 };
 
 }  // namespace

@@ -54,4 +54,20 @@ void CmdTrap2(Engine& engine);
 void CmdTimertrap(Engine& engine);
 void CmdLrTrapValue(Engine& engine);
 
+// The backlog (backlog_commands.cpp).
+void CmdLookbackon(Engine& engine);
+void CmdLookbackoff(Engine& engine);
+void CmdLookbackflush(Engine& engine);
+void CmdTextcommit(Engine& engine);
+void CmdLookbackcolor(Engine& engine);
+void CmdLookbackvoice(Engine& engine);
+void CmdLookbackbutton(Engine& engine);
+void CmdLookbacksp(Engine& engine);
+void CmdGetlog(Engine& engine);
+void CmdGetlogtext(Engine& engine);
+void CmdGettaglog(Engine& engine);
+void CmdGettext(Engine& engine);
+void CmdCheckpage(Engine& engine);
+void CmdGetnextline(Engine& engine);
+
 }  // namespace mavelt

@@ -220,7 +220,16 @@ void DrawGlyph(Engine& engine, unsigned char first, unsigned char second, int32_
 
 void DrawRuby(Engine& engine, std::string_view reading, int32_t x, int32_t y, int32_t span) {
   TextWindow& t = engine.textWindow;
-  const int32_t rw = RubyCellWidth(t), rh = RubyCellHeight(t);
+  const uint32_t color = static_cast<uint32_t>(t.textRed & 0xFF) << 16 |
+                         static_cast<uint32_t>(t.textGreen & 0xFF) << 8 |
+                         static_cast<uint32_t>(t.textBlue & 0xFF);
+  RenderRuby(engine, reading, x, y, span, RubyCellWidth(t), RubyCellHeight(t), color, true);
+  PresentScreen(engine);
+}
+
+void RenderRuby(Engine& engine, std::string_view reading, int32_t x, int32_t y, int32_t span,
+                int32_t rw, int32_t rh, uint32_t color, bool record) {
+  TextWindow& t = engine.textWindow;
   const int32_t n = static_cast<int32_t>(reading.size());
   if (n < 2 || rw <= 0 || rh <= 0) return;
   int32_t step = 0, px = x, py = y;
@@ -235,18 +244,20 @@ void DrawRuby(Engine& engine, std::string_view reading, int32_t x, int32_t y, in
   }
   const std::string face = GlyphFace(t, t.rubyFace.empty() ? t.pageFontFace : t.rubyFace);
   GlyphPaint paint;
-  paint.red = static_cast<uint8_t>(t.textRed);
-  paint.green = static_cast<uint8_t>(t.textGreen);
-  paint.blue = static_cast<uint8_t>(t.textBlue);
+  paint.red = static_cast<uint8_t>(color >> 16);
+  paint.green = static_cast<uint8_t>(color >> 8);
+  paint.blue = static_cast<uint8_t>(color);
   paint.shadow = !t.textShadow      ? GlyphShadow::None
                  : t.shadowOffsetOn ? GlyphShadow::Offset
                                     : GlyphShadow::Quarter;
   paint.dx = t.shadowDX;
   paint.dy = t.shadowDY;
-  if (t.textLayer.width != engine.window.screenWidth) ClearTextLayers(engine);
-  paint.mask = &t.textMask;
-  paint.keep = &t.textKeep;
-  paint.layer = &t.textLayer;
+  if (record) {
+    if (t.textLayer.width != engine.window.screenWidth) ClearTextLayers(engine);
+    paint.mask = &t.textMask;
+    paint.keep = &t.textKeep;
+    paint.layer = &t.textLayer;
+  }
   const Rect screen{0, 0, engine.window.screenWidth - 1, engine.window.screenHeight - 1};
   std::vector<uint8_t> coverage;
   for (int32_t i = 0; i + 1 < n; i += 2) {
@@ -254,14 +265,13 @@ void DrawRuby(Engine& engine, std::string_view reading, int32_t x, int32_t y, in
                   static_cast<unsigned char>(reading[static_cast<size_t>(i)]),
                   static_cast<unsigned char>(reading[static_cast<size_t>(i) + 1]), coverage);
     BlendCoverage(engine.graphics.screenSurface, screen, coverage.data(), rw, rh, px, py, paint);
-    GrowTextBounds(t, px, py, rw, rh);
+    if (record) GrowTextBounds(t, px, py, rw, rh);
     if (t.vertical) {
       py += step;
     } else {
       px += step;
     }
   }
-  PresentScreen(engine);
 }
 
 void ShowWindowRect(Engine& engine) {

@@ -186,6 +186,11 @@ void DrawGlyph(Engine& engine, unsigned char first, unsigned char second, int32_
 // Draws a ruby reading (Shift-JIS, pairs of bytes) over the base that starts at pixel (x, y)
 // and spans span pixels.
 void DrawRuby(Engine& engine, std::string_view reading, int32_t x, int32_t y, int32_t span);
+// The ruby renderer under DrawRuby: the reading in cells of rw x rh, in colour 0xRRGGBB, onto
+// the screen surface without showing it. record: kept in the text mask and layer, so that
+// redraws show it again.
+void RenderRuby(Engine& engine, std::string_view reading, int32_t x, int32_t y, int32_t span,
+                int32_t rw, int32_t rh, uint32_t color, bool record);
 // Shows the whole window rectangle on the window (end of an instant statement, click waits).
 void ShowWindowRect(Engine& engine);
 

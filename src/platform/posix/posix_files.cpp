@@ -30,6 +30,7 @@ constexpr mode_t kNewFileMode = 0644;
 constexpr mode_t kNewFolderMode = 0755;
 // Files the engine writes for itself from the start (copies, the dump): the umask decides.
 constexpr mode_t kCreatedFileMode = 0666;
+constexpr int kTmYearBase = 1900;
 
 bool IsRegularFile(const std::string& path) {
   struct stat st;
@@ -245,6 +246,42 @@ bool PosixFiles::WriteOwnFile(const std::string& path, const void* data, size_t 
 bool PosixFiles::OwnFileExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool PosixFiles::RemoveOwnFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+}
+
+std::optional<CivilTime> PosixFiles::OwnFileTime(const std::string& path) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) != 0) return std::nullopt;
+  std::tm local{};
+  if (!localtime_r(&st.st_mtim.tv_sec, &local)) return std::nullopt;
+  return CivilTime{local.tm_year + kTmYearBase,
+                   local.tm_mon + 1,
+                   local.tm_mday,
+                   local.tm_hour,
+                   local.tm_min,
+                   local.tm_sec};
+}
+
+bool PosixFiles::SetOwnFileTime(const std::string& path, const CivilTime& time) {
+  std::tm local{};
+  local.tm_year = time.year - kTmYearBase;
+  local.tm_mon = time.month - 1;
+  local.tm_mday = time.day;
+  local.tm_hour = time.hour;
+  local.tm_min = time.minute;
+  local.tm_sec = time.second;
+  local.tm_isdst = -1;  // as the local clock had it on that day
+  std::time_t at = std::mktime(&local);
+  if (at == static_cast<std::time_t>(-1)) return false;
+  timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;  // the access time stays
+  times[1].tv_sec = at;
+  times[1].tv_nsec = 0;
+  return ::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 bool PosixFiles::MakeOwnFolder(const std::string& path) {

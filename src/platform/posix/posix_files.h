@@ -23,6 +23,9 @@ class PosixFiles final : public Files {
                     std::string* error = nullptr) override;
   bool MakeOwnFolder(const std::string& path) override;
   bool OwnFileExists(const std::string& path) override;
+  bool RemoveOwnFile(const std::string& path) override;
+  std::optional<CivilTime> OwnFileTime(const std::string& path) override;
+  bool SetOwnFileTime(const std::string& path, const CivilTime& time) override;
   void ForgetListings() override { listings_.clear(); }
 
  private:

@@ -1,0 +1,211 @@
+// Save games: what a slot keeps (the save point, not the latest state), the files of a slot,
+// loading them back, and slot files that are refused without touching the running game.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/engine.h"
+#include "core/save_state.h"
+#include "image_test_pictures.h"
+#include "save/save_game.h"
+#include "save/save_load.h"
+#include "save/save_position.h"
+#include "test_game.h"
+
+namespace mavelt::test {
+namespace {
+
+std::string OwnFile(TestGame& g, const std::string& path) {
+  const std::string* bytes = g.memory()->OwnFile(path);
+  return bytes ? *bytes : std::string();
+}
+
+bool HasOwnFile(TestGame& g, const std::string& path) {
+  return g.memory()->OwnFile(path) != nullptr;
+}
+
+void PutOwnFile(TestGame& g, const std::string& path, const std::string& bytes) {
+  g.memory()->WriteOwnFile(path, bytes.data(), bytes.size());
+}
+
+TEST(SaveGame, SlotKeepsTheSavePointNotTheStateAfterIt) {
+  // The save point is the text statement; %1 = 7 comes after it and is not saved. The second
+  // pass through the text (after the load) copies %1 into %6.
+  TestGame g(TestGame::kInMemory);
+  g.Script("",
+           "mov %1,5\n"
+           "あい\n"
+           "if %250==1 mov %6,%1\n"
+           "mov %1,7\n"
+           "savegame 1\n"
+           "getret %3\n"
+           "mov %1,9\n"
+           "if %250==0 mov %250,1:loadgame 1\n"
+           "end\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  EXPECT_EQ(g.Num(6), 5);
+  EXPECT_EQ(g.Num(3), 0) << "getret after a written slot";
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"あい", "あい"}));
+  EXPECT_TRUE(HasOwnFile(g, SaveSlotPath(g.engine(), 1)));
+}
+
+TEST(SaveGame, AFailedWriteGivesOneAndKeepsTheOldSlot) {
+  TestGame g(TestGame::kInMemory);
+  g.Script("", "あ\nsavegame 1\ngetret %3\nend\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  Engine& e = g.engine();
+  const std::string old = OwnFile(g, SaveSlotPath(e, 1));
+  ASSERT_FALSE(old.empty());
+  g.memory()->SetWritesFail(true);
+  g.Script("", "mov %1,1\nい\nsavegame 1\ngetret %3\nend\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  EXPECT_EQ(g.Num(3), 1);
+  EXPECT_EQ(OwnFile(g, SaveSlotPath(g.engine(), 1)), old);
+  EXPECT_FALSE(g.outcome().warnings.empty());
+}
+
+TEST(SaveGame, SavegameTwoAppendsItsTextAndStillLoads) {
+  TestGame g(TestGame::kInMemory);
+  g.Script("",
+           "mov %1,5\nあ\nif %250==1 mov %6,%1\nmov %1,7\n"
+           "savegame2 2,\"しおり\"\n"
+           "if %250==0 mov %250,1:loadgame 2\nend\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  const std::string file = OwnFile(g, SaveSlotPath(g.engine(), 2));
+  EXPECT_EQ(file.substr(file.size() - 9), Sjis("\"しおり\"*"));
+  EXPECT_EQ(g.Num(6), 5);
+}
+
+TEST(SaveGame, SecondSaveFromTheSameSavePointAppendsOnce) {
+  TestGame g(TestGame::kInMemory);
+  g.Script("", "あ\nsavegame 1\nmov %1,3\nsavegame 2\nend\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  EXPECT_EQ(OwnFile(g, SaveSlotPath(g.engine(), 1)), OwnFile(g, SaveSlotPath(g.engine(), 2)));
+}
+
+// A game stopped inside a subroutine with a picture on screen; its slot 1 written by the engine.
+class StoppedGame {
+ public:
+  StoppedGame() {
+    g.Write("red.png", MakeSolidPng(8, 8, Rgba{255, 0, 0, 255}));
+    g.Script("",
+             "mov %1,5:mov $2,\"abc\"\nlsp 3,\":c;red.png\",20,30\nあ\ngosub *sub\n*sub\nend\n");
+    if (g.Run() != 0) ADD_FAILURE() << g.errorMessage();
+    if (!SaveGame(e(), 1)) ADD_FAILURE() << "slot 1 not written";
+    slot1 = OwnFile(g, SaveSlotPath(e(), 1));
+  }
+  Engine& e() { return g.engine(); }
+
+  TestGame g{TestGame::kInMemory};
+  std::string slot1;
+};
+
+TEST(SaveLoad, RefusedSlotFilesLeaveTheRunningGameAsItWas) {
+  StoppedGame s;
+  Engine& e = s.e();
+  const std::string& good = s.slot1;
+  std::string random(4000, '\0');
+  uint32_t x = 12345;
+  for (char& c : random) c = static_cast<char>((x = x * 1103515245 + 12345) >> 16);
+  std::string foreign = good;
+  foreign[0] = 7;  // a version this engine never wrote
+  std::string pastEnd = good;
+  pastEnd[pastEnd.size() - 8] = '\x7f';  // the statement's line: far past the script's end
+  // A return position past the script's end, as the engine would write any call stack.
+  e.interp.callStack.entries[0] = 0x7A7A7A7A;
+  TakeSavePoint(e);
+  ASSERT_TRUE(SaveGame(e, 4));
+  const std::string badReturn = OwnFile(s.g, SaveSlotPath(e, 4));
+  e.interp.callStack.entries[0] = e.interp.script.length;
+  TakeSavePoint(e);
+  const struct {
+    const char* name;
+    std::string bytes;
+  } cases[] = {
+      {"cut in half", good.substr(0, good.size() / 2)},
+      {"cut before the position", good.substr(0, good.size() - 4)},
+      {"random bytes", random},
+      {"another version", foreign},
+      {"a picture file", MakeSolidPng(4, 4, Rgba{1, 2, 3, 255})},
+      {"statement past the script's end", pastEnd},
+      {"return position past the script's end", badReturn},
+      {"bytes behind the record", good + "xyz"},
+  };
+  for (const auto& c : cases) {
+    PutOwnFile(s.g, SaveSlotPath(e, 2), c.bytes);
+    const std::vector<uint8_t> before = SaveRecordOf(e);
+    const int32_t position = e.interp.position;
+    const size_t boxes = s.g.host().shownBoxes().size();
+    EXPECT_FALSE(LoadGame(e, 2)) << c.name;
+    EXPECT_EQ(SaveRecordOf(e), before) << c.name;
+    EXPECT_EQ(e.interp.position, position) << c.name;
+    EXPECT_EQ(e.window.gameLoaded, 0) << c.name;
+    ASSERT_EQ(s.g.host().shownBoxes().size(), boxes + 1) << c.name;
+    EXPECT_EQ(Utf8(s.g.host().shownBoxes().back().title), "エラー") << c.name;
+    EXPECT_NE(Utf8(s.g.host().shownBoxes().back().text).find("セーブデータが壊れています。"),
+              std::string::npos)
+        << c.name;
+  }
+  // The engine's own file loads, and a missing slot does nothing.
+  EXPECT_FALSE(LoadGame(e, 9));
+  e.vars.numeric[1] = 0;
+  EXPECT_TRUE(LoadGame(e, 1));
+  EXPECT_EQ(e.vars.numeric[1], 5);
+  EXPECT_EQ(e.vars.strings[2], "abc");
+  EXPECT_EQ(e.interp.callStack.count, 0) << "saved before the call";
+  EXPECT_EQ(e.graphics.layers.sprites[3].tag, ":c;red.png");
+  EXPECT_EQ(e.graphics.layers.sprites[3].surface.width, 8);
+}
+
+struct PositionCase {
+  const char* name;
+  std::string script;
+  size_t position;
+  SavedStatement saved;
+};
+
+TEST(SavePosition, LineAndStatementNameTheSavePointsStatement) {
+  std::string tenLines;
+  for (int i = 0; i < 9; ++i) tenLines += "mov %0,1\n";
+  const std::string line10 = tenLines + "a:b\nc\n";
+  const PositionCase cases[] = {
+      {"script start", "abc\n", 0, {0, 0}},
+      {"second statement of line 10", line10, line10.find('b'), {9, 1}},
+      {"first statement of line 10", line10, line10.find("a:"), {9, 0}},
+      {"on the colon itself", "x:y\n", 1, {0, 1}},
+      {"start of the last line", "a\nb", 2, {1, 0}},
+      {"third statement", "a:b:c\n", 4, {0, 2}},
+  };
+  for (const PositionCase& c : cases) {
+    SavedStatement saved = StatementOfPosition(c.script, static_cast<int32_t>(c.position));
+    EXPECT_EQ(saved.line, c.saved.line) << c.name;
+    EXPECT_EQ(saved.statement, c.saved.statement) << c.name;
+    auto back = PositionOfStatement(c.script, saved);
+    ASSERT_TRUE(back) << c.name;
+    // Resuming behind the colon of a save point that stood on it runs the same statement.
+    const size_t expected = c.script[c.position] == ':' ? c.position + 1 : c.position;
+    EXPECT_EQ(static_cast<size_t>(*back), expected) << c.name;
+  }
+}
+
+TEST(SavePosition, StatementsBeyondTheScriptDoNotResolve) {
+  const struct {
+    const char* name;
+    SavedStatement saved;
+  } cases[] = {
+      {"line past the end", {3, 0}},
+      {"colon past the line end", {0, 2}},
+      {"negative line", {-1, 0}},
+      {"negative statement", {0, -1}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_FALSE(PositionOfStatement("a:b\nc\n", c.saved)) << c.name;
+  }
+  // An edited script keeps working while the saved line has enough colons.
+  EXPECT_EQ(PositionOfStatement("x\nnew:text:b\n", {1, 2}), 11);
+}
+
+}  // namespace
+}  // namespace mavelt::test
