@@ -13,6 +13,7 @@
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/posix/posix_files.h"
+#include "platform/posix/save_root.h"
 #include "platform/window_module.h"
 
 namespace {
@@ -150,6 +151,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mavelt: cannot make the save folder %s\n", saveDir.c_str());
     return kExitUsage;
   }
+  // Without --save-dir: the game folder when it is writable, else the user's data folder.
+  if (saveDir.empty()) saveDir = mavelt::DefaultSaveRoot(gameDir);
   mavelt::PosixFiles files(gameDir, saveDir);
 
   if (headless) {

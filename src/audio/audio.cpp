@@ -89,6 +89,15 @@ void AudioHousekeeping(Engine& engine) {
   }
 }
 
+bool AudioHousekeepingDue(Engine& engine) {
+  SoundShared& s = *engine.audio.shared;
+  if (!s.DevicePresent()) return false;
+  for (int ch = 0; ch <= kLastHousekeptChannel; ++ch) {
+    if (s.channels[ch].playing && !s.channels[ch].looping) return true;
+  }
+  return false;
+}
+
 void AudioGameReset(Engine& engine) {
   Audio& a = engine.audio;
   AudioProgramStart(engine);

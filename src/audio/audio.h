@@ -96,6 +96,9 @@ void AudioSettingsLoaded(Engine& engine);
 void StopAllSound(Engine& engine, bool includingEffects = true);
 // Timer 1's housekeeping step.
 void AudioHousekeeping(Engine& engine);
+// Whether a tick of the housekeeping could change anything: a sound channel plays that it
+// releases when it ends (whose end, too, waits poll through the voice and channel queries).
+bool AudioHousekeepingDue(Engine& engine);
 // Game start: the sound thread's first start, then the reset's stop.
 void AudioGameReset(Engine& engine);
 // Menu and click sounds: on channel 10, or through the wave player without a device.

@@ -145,10 +145,11 @@ MidiSynth* Synth(Engine& engine) {
     a.midiTried = true;
     auto synth = std::make_unique<MidiSynth>();
     auto font = FindGeneralMidiSoundFont();
-    if (font && synth->Open(*font)) {
+    std::string why = "no General MIDI sound font found";
+    if (font && synth->Open(*font, &why)) {
       a.midi = std::move(synth);
     } else {
-      std::fputs("mavelt: no General MIDI sound font found; MIDI music is silent\n", stderr);
+      std::fprintf(stderr, "mavelt: %s; MIDI music is silent\n", why.c_str());
     }
   }
   return a.midi.get();

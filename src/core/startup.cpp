@@ -106,7 +106,7 @@ void EngineStart(Engine& engine) {
   BuildLabelTable(engine);
   RunStatements(engine, 1);
   if (engine.window.quitting || in.restartRequest) return;
-  if (!engine.window.menuDeleted) BuildFontMenu(engine);
+  if (!engine.window.menuDeleted) engine.window.fontMenuPending = true;
   LoadLogs(engine);
   LoadDefaultBacklogButtons(engine);
   if (auto settings = LoadSettings(engine)) PostSettingsMenuCommands(engine, *settings);
@@ -114,8 +114,7 @@ void EngineStart(Engine& engine) {
   ShowMainWindow(engine);
   PresentScreen(engine);
   engine.platform.clock->SleepMs(kShowWindowPauseMs);
-  engine.platform.host->StartTimer(kMainTimerId, kMainTimerPeriodMs);
-  engine.window.timerRunning = true;
+  StartMainTimer(engine);
 }
 
 void GameReset(Engine& engine) {
@@ -129,8 +128,9 @@ void GameReset(Engine& engine) {
   }
   TextGameReset(engine);
   BacklogGameReset(engine);
-  TextWindowGameReset(engine);
+  // The archive index first, so that the text window's cursor pictures are found through it.
   StorageGameReset(engine);
+  TextWindowGameReset(engine);
   AudioGameReset(engine);
   in.rmenuResetPending = 0;
   engine.window.gameLoaded = 0;

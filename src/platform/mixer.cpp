@@ -110,6 +110,14 @@ bool Mixer::Sounding(int voice) {
   return voices_[voice].playing;
 }
 
+bool Mixer::Silent() {
+  std::lock_guard<std::mutex> hold(lock_);
+  for (const Voice& v : voices_) {
+    if (v.playing) return false;
+  }
+  return true;
+}
+
 void Mixer::Mix(int16_t* out, int frames) {
   if (frames <= 0) return;
   std::lock_guard<std::mutex> hold(lock_);

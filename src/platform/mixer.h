@@ -22,6 +22,8 @@ class Mixer {
   void SetLevel(int voice, int32_t hundredthsDb);
   bool Ended(int voice);
   bool Sounding(int voice);
+  // No voice plays: a mix would be silence and change nothing.
+  bool Silent();
   // Adds the next frames of every playing voice into out (frames × 2 samples), overwriting it.
   void Mix(int16_t* out, int frames);
 

@@ -111,6 +111,8 @@ class Chrome {
                                                std::string_view initial_sjis) = 0;
   // The menu bar to draw, or null for none. The model stays owned by the engine.
   virtual void SetMenu(const MenuModel* menu) = 0;
+  // Whether SetMenu's model is drawn (and so needs all its items at once).
+  virtual bool DrawsMenu() const { return true; }
 };
 
 // Everything a running engine gets from its host.

@@ -5,12 +5,6 @@
 
 namespace mavelt {
 
-namespace {
-
-constexpr const char* kInstalledModuleFolder = "/../lib/mavelt/";
-
-}  // namespace
-
 WindowBackEnd::~WindowBackEnd() {
   platform_.reset();
   library_.reset();
@@ -23,13 +17,8 @@ Platform& WindowBackEnd::platform() {
 std::unique_ptr<WindowBackEnd> WindowBackEnd::Open(Files& files, std::string& error,
                                                    bool* noDisplay) {
   std::unique_ptr<WindowBackEnd> back(new WindowBackEnd);
-  std::string folder = ProgramFolder();
   std::string reason;
-  for (const std::string& path :
-       {folder + "/" + kSdlModuleName, folder + kInstalledModuleFolder + kSdlModuleName}) {
-    back->library_ = Library::Open(path, &reason);
-    if (back->library_) break;
-  }
+  back->library_ = OpenProgramModule(kSdlModuleName, &reason);
   if (!back->library_) {
     error = "cannot load the window back end " + std::string(kSdlModuleName) + ": " + reason;
     return nullptr;

@@ -106,8 +106,20 @@ void PostSettingsMenuCommands(Engine& engine, const SettingsRecord& r) {
   if (font.empty() || font == text_sjis::kDefaultFontFace) post(kCmdDefaultFont);
 }
 
+void EnsureFontMenu(Engine& engine) {
+  if (!engine.window.fontMenuPending) return;
+  engine.window.fontMenuPending = false;
+  BuildFontMenu(engine);
+}
+
+void SetMenuBar(Engine& engine, const MenuModel* menu) {
+  Chrome& chrome = *engine.platform.chrome;
+  if (menu && chrome.DrawsMenu()) EnsureFontMenu(engine);
+  chrome.SetMenu(menu);
+}
+
 void ShowMenuBar(Engine& engine, bool shown) {
-  engine.platform.chrome->SetMenu(shown ? &engine.window.hMenu : nullptr);
+  SetMenuBar(engine, shown ? &engine.window.hMenu : nullptr);
 }
 
 void EnterFullScreen(Engine& engine) {
@@ -169,6 +181,7 @@ void RunMenuCommand(Engine& engine, int id) {
   Window& w = engine.window;
   MenuModel& menu = w.hMenu;
   Host& host = *engine.platform.host;
+  EnsureFontMenu(engine);
   switch (id) {
     case kCmdQuit:
       host.Post({Msg::Close, 0, 0});

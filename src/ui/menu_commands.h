@@ -6,6 +6,7 @@ namespace mavelt {
 
 struct Engine;
 struct SettingsRecord;
+class MenuModel;
 
 constexpr int kCmdQuit = 40001;
 constexpr int kCmdFullScreen = 40002;
@@ -39,6 +40,11 @@ void RunMenuCommand(Engine& engine, int id);
 // The installed fixed-pitch Japanese faces as font items before "デフォルト" (40004), their
 // identifiers counting from 0.
 void BuildFontMenu(Engine& engine);
+// Builds the font items if that is still pending: listing the faces sets up fontconfig, which
+// a run waits for only once the menu is drawn or used.
+void EnsureFontMenu(Engine& engine);
+// Hands the menu bar (or none) to the platform, with its font items when the platform draws it.
+void SetMenuBar(Engine& engine, const MenuModel* menu);
 void ShowMenuBar(Engine& engine, bool shown);
 // Posts the menu commands that make the window's state what the settings file stored (full
 // screen, sound, CD, read skip, page mode, text speed, the default font), as if chosen.

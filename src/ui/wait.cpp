@@ -26,10 +26,12 @@ void SleepUntilDue(Engine& engine, const WaitSpec& spec) {
     Earliest(timeout, left > 0 ? left : 0);
   }
   if (spec.wakeIn) Earliest(timeout, spec.wakeIn());
-  // An animation frame only keeps the picture moving; it never ends the wait.
-  const int32_t animation = SpriteAnimationDueMs(engine);
-  const bool displayOnly = timeout < 0 && animation >= 0;
-  Earliest(timeout, animation);
+  // An animation frame only keeps the picture moving and a timer tick only keeps house; neither
+  // ends the wait.
+  int32_t background = SpriteAnimationDueMs(engine);
+  Earliest(background, MainTimerDueMs(engine));
+  const bool displayOnly = timeout < 0 && background >= 0;
+  Earliest(timeout, background);
   engine.platform.host->WaitMessage(timeout, displayOnly);
 }
 

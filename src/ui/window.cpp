@@ -183,11 +183,41 @@ void WindowProcedure(Engine& engine, const Message& m) {
   }
 }
 
+// The timer message, when a tick has come; the next tick is the first one after now.
+bool TakeTimerTick(Engine& engine, Message& tick) {
+  Window& w = engine.window;
+  if (!w.timerRunning) return false;
+  const uint32_t now = engine.platform.clock->NowMs();
+  const int32_t late = static_cast<int32_t>(now - w.nextTimerTick);
+  if (late < 0) return false;
+  const uint32_t missed = static_cast<uint32_t>(late) / kMainTimerPeriodMs;
+  w.nextTimerTick += (missed + 1) * kMainTimerPeriodMs;
+  tick = {Msg::Timer, kMainTimerId, 0};
+  return true;
+}
+
 bool PumpMessage(Engine& engine, Message& handled) {
-  if (!engine.platform.host->Peek(handled, true)) return false;
+  if (!engine.platform.host->Peek(handled, true) && !TakeTimerTick(engine, handled)) return false;
   TranslateAccelerator(engine, handled);
   WindowProcedure(engine, handled);
   return true;
+}
+
+void StartMainTimer(Engine& engine) {
+  Window& w = engine.window;
+  w.timerRunning = true;
+  w.nextTimerTick = engine.platform.clock->NowMs() + kMainTimerPeriodMs;
+}
+
+void StopMainTimer(Engine& engine) {
+  engine.window.timerRunning = false;
+}
+
+int32_t MainTimerDueMs(Engine& engine) {
+  const Window& w = engine.window;
+  if (!w.timerRunning || !AudioHousekeepingDue(engine)) return -1;
+  const int32_t left = static_cast<int32_t>(w.nextTimerTick - engine.platform.clock->NowMs());
+  return left > 0 ? left : 0;
 }
 
 int PumpSleepFirst(Engine& engine) {
@@ -215,7 +245,7 @@ void ShowMainWindow(Engine& engine) {
   Host& host = *engine.platform.host;
   host.SetCaption(engine.settings.caption);
   host.SetClientSize(w.screenWidth, w.screenHeight);
-  if (!w.fullScreen) engine.platform.chrome->SetMenu(w.menuDeleted ? nullptr : &w.hMenu);
+  if (!w.fullScreen) SetMenuBar(engine, w.menuDeleted ? nullptr : &w.hMenu);
   if (!w.shown && !w.fullScreen) host.CenterWindow();
   host.ShowWindow();
   w.shown = true;
@@ -223,17 +253,14 @@ void ShowMainWindow(Engine& engine) {
 
 void CloseSequence(Engine& engine) {
   Window& w = engine.window;
-  Host& host = *engine.platform.host;
-  host.StopTimer(kMainTimerId);
-  w.timerRunning = false;
+  StopMainTimer(engine);
   bool english = engine.settings.englishdialog;
   auto answer = engine.platform.chrome->MessageBox(
       english ? ui_sjis::kEnglishQuitQuestion : text_sjis::kMsgQuitQuestion,
       english ? ui_sjis::kEnglishQuitTitle : text_sjis::kTitleQuit, MessageBoxButtons::YesNo,
       MessageBoxIcon::Question);
   if (answer != MessageBoxResult::Yes) {
-    host.StartTimer(kMainTimerId, kMainTimerPeriodMs);
-    w.timerRunning = true;
+    StartMainTimer(engine);
     return;
   }
   w.quitting = 1;
@@ -248,8 +275,7 @@ void DestroySequence(Engine& engine) {
   if (w.destroyed) return;
   w.destroyed = true;
   Host& host = *engine.platform.host;
-  host.StopTimer(kMainTimerId);
-  w.timerRunning = false;
+  StopMainTimer(engine);
   SavePersistentData(engine);
   StopAllSound(engine);
   AudioWindowDestroyed(engine);

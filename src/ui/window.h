@@ -51,6 +51,8 @@ struct Window {
   int32_t rgosubPending = 0;
   int32_t menuHidden = 0;
   int32_t menuDeleted = 0;
+  // The font items are still to be added to hMenu (see EnsureFontMenu).
+  bool fontMenuPending = false;
   int32_t displaySwitching = 0;
   int32_t screenWidth = 640;
   int32_t screenHeight = 480;
@@ -67,8 +69,9 @@ struct Window {
   // Texts of the version box (Shift-JIS); the version string setting replaces both.
   std::string versionLine{ui_sjis::kDefaultVersionLine};
   std::string versionSecondLine{ui_sjis::kDefaultVersionSecondLine};
-  // Timer 1 is running.
+  // Timer 1 is running; its next tick is due at nextTimerTick (Clock time).
   bool timerRunning = false;
+  uint32_t nextTimerTick = 0;
 };
 
 // The window procedure: handles one message.
@@ -81,6 +84,16 @@ int PumpNoSleep(Engine& engine);
 // Takes one queued message, translates and dispatches it; false (nothing done) when none was
 // queued. handled receives the message.
 bool PumpMessage(Engine& engine, Message& handled);
+
+// Timer 1 (kMainTimerPeriodMs) is kept here rather than by a platform timer. Like WM_TIMER it is
+// a message that a pump takes only when the queue is empty and a tick has come, and missed
+// ticks coalesce into one. The waits sleep through a tick that has nothing to do, so an idle
+// wait wakes only for input and what it waits for itself.
+void StartMainTimer(Engine& engine);
+void StopMainTimer(Engine& engine);
+// Milliseconds until the next tick that has work (AudioHousekeepingDue), or -1: when a waiting
+// wait must wake for the timer.
+int32_t MainTimerDueMs(Engine& engine);
 
 // Asynchronous key state: 0x8000 while the key is held and the window has the focus, else 0.
 int KeyState(Engine& engine, int virtual_key);

@@ -401,6 +401,50 @@ TEST(BacklogDisplay, ControlsShowWherePagesAreAndStepThroughThem) {
   EXPECT_NE(Pixel(at[4], 630, 10), blue);
 }
 
+bool Bluish(const Bgr& p) {
+  return p[0] > 100 && p[1] < 50 && p[2] < 50;
+}
+bool Greenish(const Bgr& p) {
+  return p[1] > 100 && p[0] < 50 && p[2] < 50;
+}
+
+TEST(BacklogDisplay, SpriteControlsShowTheirPagesAndHighlightInCellOne) {
+  TestGame g;
+  // Two cells: blue, then green.
+  g.Write("sp.png", MakePng(
+                        40, 20,
+                        [](int x, int) {
+                          return x < 20 ? Rgba{0, 0, 255, 255} : Rgba{0, 255, 0, 255};
+                        },
+                        false));
+  g.Script(std::string(kDisplayDefine) + "lookbacksp 10,11\n",
+           "lsp 10,\":c/2,0,3;sp.png\",600,0:vsp 10,0\nlsp 11,\":c/2,0,3;sp.png\",600,460:vsp "
+           "11,0\n" +
+               FivePages());
+  HeadlessOptions o;
+  const int times[4] = {1100, 1300, 1600, 2400};
+  for (int at : times) {
+    o.snapshots.push_back({static_cast<uint32_t>(at), g.dir() + "/" + std::to_string(at) + ".png"});
+  }
+  const std::string input =
+      "1000 wheel 120\n1200 move 610 10\n1500 click 610 10\n1550 move 300 300\n"
+      "2000 key Escape\n2500 click 300 300\n";
+  ASSERT_EQ(g.Run(input, o), 0) << g.errorMessage();
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+  Surface at[4];
+  for (int k = 0; k < 4; ++k) {
+    ASSERT_EQ(Png(g.dir() + "/" + std::to_string(times[k]) + ".png", at[k]), "");
+  }
+  EXPECT_TRUE(Bluish(Pixel(at[0], 610, 10))) << "older pages: the up sprite in cell 0";
+  EXPECT_FALSE(Bluish(Pixel(at[0], 610, 470))) << "the newest page: no down sprite";
+  EXPECT_TRUE(Greenish(Pixel(at[1], 610, 10))) << "under the pointer: cell 1";
+  EXPECT_EQ(RedLines(at[2]), 4);
+  EXPECT_TRUE(Bluish(Pixel(at[2], 610, 470))) << "a newer page: the down sprite";
+  EXPECT_FALSE(Bluish(Pixel(at[3], 610, 10)) || Greenish(Pixel(at[3], 610, 10)));
+  EXPECT_FALSE(Bluish(Pixel(at[3], 610, 470)));
+  EXPECT_EQ(g.engine().graphics.layers.sprites[10].visible, 0);
+}
+
 TEST(BacklogDisplay, AHeldKeyStepsEvery125MsAndAFreshPressAtOnce) {
   TestGame g;
   g.Script(kDisplayDefine, FivePages());
@@ -424,12 +468,19 @@ TEST(BacklogDisplay, AHeldKeyStepsEvery125MsAndAFreshPressAtOnce) {
   }
 }
 
-TEST(BacklogDisplay, NothingStoredPlaysTheWarningAndShowsNothing) {
+TEST(BacklogDisplay, NothingStoredChangesNothingOnTheScreen) {
   TestGame g;
-  g.Script("", "textspeed 0\nあ@\nend\n");
-  ASSERT_EQ(g.Run("1000 wheel 120\n2000 click 5 5\n"), 0);
+  g.Script(kDisplayDefine, "textspeed 0\nあ@\nend\n");
+  HeadlessOptions o;
+  o.snapshots.push_back({900, g.dir() + "/before.png"});
+  o.snapshots.push_back({1100, g.dir() + "/after.png"});
+  ASSERT_EQ(g.Run("1000 wheel 120\n2000 click 5 5\n", o), 0);
   EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
   EXPECT_EQ(g.engine().textWindow.backlogShown, 0);
+  Surface before, after;
+  ASSERT_EQ(Png(g.dir() + "/before.png", before), "");
+  ASSERT_EQ(Png(g.dir() + "/after.png", after), "");
+  EXPECT_EQ(before.pixels, after.pixels);
 }
 
 }  // namespace

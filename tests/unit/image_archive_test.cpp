@@ -149,6 +149,21 @@ TEST_F(ArchivePictures, MissingArchivePicturesUnderTheSettings) {
   EXPECT_EQ(s.width, 2);
 }
 
+TEST(ArchiveCursors, GameResetFindsTheDefaultCursorsThroughTheIndex) {
+  // The index is built before the text window loads its default cursors, so an entry stored in
+  // upper case is found (a scan, as in the definition block, compares stored names as stored).
+  const std::vector<uint8_t> bmp = EncodeBmp(Solid(6, 2, 0x102030));
+  TestGame game;
+  game.Write("arc.tka",
+             Text(BuildTkaArchive({{"CURSOR0.BMP", kArchiveLzss, EncodeLzss(bmp.data(), bmp.size()),
+                                    static_cast<uint32_t>(bmp.size())}},
+                                  0)));
+  game.Script("tka\n", "end\n");
+  game.Run();
+  ASSERT_EQ(game.outcome().exit, RunOutcome::Exit::End) << game.errorMessage();
+  EXPECT_EQ(game.engine().textWindow.waitCursor[0].surface.width, 6);
+}
+
 TEST_F(ArchivePictures, DamagedArchiveJpegEndsTheMemoryRoute) {
   Start(0, "tka");
   Surface s;

@@ -6,27 +6,44 @@ namespace mavelt::test {
 namespace {
 
 TEST(InterpreterControl, ForLoops) {
-  TestGame g(TestGame::kInMemory);
-  RunOk(g, "",
-        "for %0=1 to 3:add %10,1:next\n"
-        "for %1=5 to 1\nadd %11,1\nnext\n"
-        "for %2=3 to 1 step -1:add %12,1:next\n"
-        // The outer loop runs twice; the inner one is skipped at once, and the search for its
-        // next stops at the inner next, where execution goes on.
-        "for %3=1 to 2\nfor %4=9 to 1\nadd %13,1\nnext\nadd %14,1\nnext\n"
-        "for %5=1 to 10:if %5==4 break\nnext\n"
-        "for %6=1 to 10:if %6==2 break *out\nnext\n*out\n"
-        "end\n");
-  EXPECT_EQ(g.Num(0), 4);
-  EXPECT_EQ(g.Num(10), 3);
-  EXPECT_EQ(g.Num(1), 5);
-  EXPECT_EQ(g.Num(11), 0);
-  EXPECT_EQ(g.Num(12), 3);
-  EXPECT_EQ(g.Num(13), 0);
-  EXPECT_EQ(g.Num(14), 2);
-  EXPECT_EQ(g.Num(5), 4);
-  EXPECT_EQ(g.Num(6), 2);
-  EXPECT_EQ(g.engine().interp.callStack.count, 0);
+  ExpectScripts({
+      {"a loop counts to one past its end", "for %0=1 to 3:add %10,1:next", "%0", "4"},
+      {"a loop runs from its start to its end", "for %0=1 to 3:add %10,1:next", "%10", "3"},
+      {"a loop whose start is past its end keeps its start", "for %1=5 to 1\nadd %11,1\nnext", "%1",
+       "5"},
+      {"a loop whose start is past its end never runs", "for %1=5 to 1\nadd %11,1\nnext", "%11",
+       "0"},
+      {"a negative step counts down", "for %2=3 to 1 step -1:add %12,1:next", "%12", "3"},
+      // The inner loop is skipped at once; the search for its next stops at the inner next,
+      // where execution goes on, so the outer loop runs twice.
+      {"a skipped inner loop does not run",
+       "for %3=1 to 2\nfor %4=9 to 1\nadd %13,1\nnext\nadd %14,1\nnext", "%13", "0"},
+      {"a skipped inner loop ends at its own next",
+       "for %3=1 to 2\nfor %4=9 to 1\nadd %13,1\nnext\nadd %14,1\nnext", "%14", "2"},
+      {"break leaves the loop behind its next", "for %5=1 to 10:if %5==4 break\nnext", "%5", "4"},
+      {"break with a label leaves the loop there",
+       "for %6=1 to 10:if %6==2 break *out\nnext\nmov %7,1\n*out", "%6", "2"},
+      {"break with a label skips what follows the loop",
+       "for %6=1 to 10:if %6==2 break *out\nnext\nmov %7,1\n*out", "%7", "0"},
+  });
+}
+
+TEST(InterpreterControl, FinishedAndBrokenLoopsLeaveNothingOnTheCallStack) {
+  const struct {
+    const char* name;
+    const char* script;
+  } cases[] = {
+      {"finished", "for %0=1 to 3:next"},
+      {"never run", "for %1=5 to 1\nnext"},
+      {"skipped inside another", "for %3=1 to 2\nfor %4=9 to 1\nnext\nnext"},
+      {"broken", "for %5=1 to 10:if %5==4 break\nnext"},
+      {"broken to a label", "for %6=1 to 10:if %6==2 break *out\nnext\n*out"},
+  };
+  for (const auto& c : cases) {
+    TestGame g(TestGame::kInMemory);
+    RunOk(g, "", std::string(c.script) + "\nend\n");
+    EXPECT_EQ(g.engine().interp.callStack.count, 0) << c.name;
+  }
 }
 
 TEST(InterpreterControl, Conditions) {
@@ -49,53 +66,54 @@ TEST(InterpreterControl, Conditions) {
 }
 
 TEST(InterpreterControl, LogConditions) {
-  TestGame g(TestGame::kInMemory);
-  RunOk(g, "",
-        "gosub *sub\nif lchk *sub mov %0,1\nif lchk *other mov %1,1\n"
-        "if fchk \"x.bmp\" mov %2,1\nend\n*sub\nreturn\n*other\nend\n");
-  EXPECT_EQ(g.Num(0), 1);
-  EXPECT_EQ(g.Num(1), 0);
-  EXPECT_EQ(g.Num(2), 0);
+  ExpectScripts(
+      {
+          {"lchk of a label that ran", "gosub *sub\nif lchk *sub mov %0,1", "%0", "1"},
+          {"lchk of a label that never ran", "gosub *sub\nif lchk *other mov %1,1", "%1", "0"},
+          {"fchk of a picture never loaded", "if fchk \"x.bmp\" mov %2,1", "%2", "0"},
+      },
+      "", "*sub\nreturn\n*other\nend\n");
 }
 
 TEST(InterpreterControl, CallsAndReturns) {
-  TestGame g(TestGame::kInMemory);
-  RunOk(g, "",
-        "gosub *a\nmov %1,1\n"
-        "gosub *b\nmov %2,1\n*back\n"
-        "gosub *c\n"
-        "tablegoto %9,*t0,*t1,*t2\n"
-        "*t0\nmov %4,0\nend\n*t1\nmov %4,1\nend\n*t2\nmov %4,2\nend\n"
-        "*a\nmov %0,1:return\n"
-        "*b\nreturn *back\n"
-        "*c\nmov %9,1:gosub *d\nreturn\n*d\nnoreturn\nmov %3,%3+1\nreturn\n");
-  EXPECT_EQ(g.Num(0), 1);
-  EXPECT_EQ(g.Num(1), 1);
-  EXPECT_EQ(g.Num(2), 0);  // return *back dropped the saved position
-  EXPECT_EQ(g.Num(3), 1);  // noreturn dropped *d's return: *d's return resumes behind gosub *c
-  EXPECT_EQ(g.Num(4), 1);
+  ExpectScripts(
+      {
+          {"gosub runs the routine", "gosub *a", "%0", "1"},
+          {"return resumes behind the gosub", "gosub *a\nmov %1,1", "%1", "1"},
+          {"return with a label drops the saved position", "gosub *b\nmov %2,1\n*back", "%2", "0"},
+          {"return with a label goes on at the label", "gosub *b\nmov %2,1\n*back\nmov %5,1", "%5",
+           "1"},
+          // noreturn drops *d's return, so *d's return resumes behind gosub *c, not inside *c.
+          {"noreturn drops the latest return position", "gosub *c\nmov %3,%3+1", "%3", "1"},
+          {"tablegoto takes the label of its index", "mov %9,1\ntablegoto %9,*t0,*t1,*t2", "%4",
+           "1"},
+          {"tablegoto takes its last label", "mov %9,2\ntablegoto %9,*t0,*t1,*t2", "%4", "2"},
+      },
+      "",
+      "*t0\nmov %4,0\nend\n*t1\nmov %4,1\nend\n*t2\nmov %4,2\nend\n"
+      "*a\nmov %0,1:return\n"
+      "*b\nreturn *back\n"
+      "*c\ngosub *d\nmov %3,%3+10\nreturn\n*d\nnoreturn\nreturn\n");
 }
 
 TEST(InterpreterControl, UserCommands) {
-  TestGame g(TestGame::kInMemory);
-  RunOk(g, "defsub mycmd\ndefsub ref\ndefsub mov\n",
-        "mycmd 1+1,\"a\" : _mov %2,7\n"
-        "mov %5,9\n"
-        "ref %5,$6,*lbl\n"
-        "_mov %8,1\n"
-        "end\n"
-        "*mycmd\ngetparam %0,$0\nreturn\n"
-        "*ref\ngetparam i%3,s%4,$1\nreturn\n"
-        "*mov\n_mov %9,1\nreturn\n");
-  EXPECT_EQ(g.Num(0), 2);
-  EXPECT_EQ(g.Str(0), "a");
-  EXPECT_EQ(g.Num(2), 7);  // return resumed behind the arguments
-  EXPECT_EQ(g.Num(3), 5);  // the number of the caller's variable, not its value
-  EXPECT_EQ(g.Num(4), 6);
-  EXPECT_EQ(g.Str(1), "*lbl");
-  EXPECT_EQ(g.Num(8), 1);  // _mov is the built-in mov even with a user mov defined,
-  EXPECT_EQ(g.Num(5), 0);  // while mov %5,9 called the user's mov
-  EXPECT_EQ(g.Num(9), 1);
+  ExpectScripts(
+      {
+          {"getparam reads a number expression", "mycmd 1+1,\"a\"", "%0", "2"},
+          {"getparam reads a string", "mycmd 1+1,\"a\"", "$0", "a"},
+          {"return resumes behind the arguments", "mycmd 1+1,\"a\" : _mov %2,7", "%2", "7"},
+          {"i% takes the number of the caller's variable, not its value",
+           "mov %5,9\nref %5,$6,*lbl", "%3", "5"},
+          {"s% takes the number of the caller's string variable", "ref %5,$6,*lbl", "%4", "6"},
+          {"a label argument reads as its text", "ref %5,$6,*lbl", "$1", "*lbl"},
+          {"_mov is the built-in mov even with a user mov defined", "_mov %8,1", "%8", "1"},
+          {"mov calls the user's mov", "mov %5,9", "%5", "0"},
+          {"the user's mov runs its routine", "mov %5,9", "%9", "1"},
+      },
+      "defsub mycmd\ndefsub ref\ndefsub mov\n",
+      "*mycmd\ngetparam %0,$0\nreturn\n"
+      "*ref\ngetparam i%3,s%4,$1\nreturn\n"
+      "*mov\n_mov %9,1\nreturn\n");
 }
 
 TEST(InterpreterControl, UserCommandShadowsTheBuiltinWord) {
@@ -138,27 +156,24 @@ TEST(InterpreterControl, RepeatedStatementsFollowPhaseAndUserCommands) {
 }
 
 TEST(InterpreterControl, MarksLinesAndLabels) {
-  TestGame g(TestGame::kInMemory);
-  RunOk(g, "",
-        "jumpf\nmov %0,1\n~mov %1,1\n"
-        "mov %5,%5+1\n"
-        "if %5<3 skip -1\n"
-        "skip 2\nmov %2,1\nmov %3,1\n"
-        "labelexist %6,*T0\nlabelexist %7,*nothere\n"
-        "cmp %8,\"a\",\"b\"\ncmp %9,\"b\",\"b\"\ncmp %10,\"c\",\"b\"\n"
-        "~mov %11,%11+1:if %11<3 jumpb\n"
-        "end\n*t0\nend\n");
-  EXPECT_EQ(g.Num(0), 0);
-  EXPECT_EQ(g.Num(1), 1);
-  EXPECT_EQ(g.Num(5), 3);  // skip -1 ran the line before it again
-  EXPECT_EQ(g.Num(2), 0);  // skip 2 from the end of its line skipped one line
-  EXPECT_EQ(g.Num(3), 1);
-  EXPECT_EQ(g.Num(6), 1);
-  EXPECT_EQ(g.Num(7), 0);
-  EXPECT_EQ(g.Num(8), -1);
-  EXPECT_EQ(g.Num(9), 0);
-  EXPECT_EQ(g.Num(10), 1);
-  EXPECT_EQ(g.Num(11), 3);
+  ExpectScripts(
+      {
+          {"jumpf skips to the next tilde", "jumpf\nmov %0,1\n~mov %1,1", "%0", "0"},
+          {"jumpf goes on behind the tilde", "jumpf\nmov %0,1\n~mov %1,1", "%1", "1"},
+          {"skip -1 runs the line before it again", "mov %5,%5+1\nif %5<3 skip -1", "%5", "3"},
+          {"skip 2 at the end of its line skips one line", "skip 2\nmov %2,1\nmov %3,1", "%2", "0"},
+          {"skip 2 goes on at the line after next", "skip 2\nmov %2,1\nmov %3,1", "%3", "1"},
+          {"labelexist finds a label in another case", "labelexist %6,*T0", "%6", "1"},
+          {"labelexist of a missing label", "labelexist %7,*nothere", "%7", "0"},
+          {"cmp of a smaller string", "cmp %8,\"a\",\"b\"", "%8", "-1"},
+          {"cmp of equal strings", "cmp %9,\"b\",\"b\"", "%9", "0"},
+          {"cmp of a greater string", "cmp %10,\"c\",\"b\"", "%10", "1"},
+          {"jumpb goes back to the nearest tilde", "~mov %1,%1+1\n~mov %11,%11+1:if %11<3 jumpb",
+           "%11", "3"},
+          {"jumpb does not reach an earlier tilde", "~mov %1,%1+1\n~mov %11,%11+1:if %11<3 jumpb",
+           "%1", "1"},
+      },
+      "", "*t0\nend\n");
 }
 
 TEST(InterpreterControl, Errors) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "core/engine.h"
@@ -63,6 +64,29 @@ inline void ExpectLines(std::initializer_list<LineCase> cases, const std::string
     g.Script(define, std::string(c.line) + "\nend\n");
     ASSERT_EQ(g.Run(), 0) << c.line << ": " << g.errorMessage();
     EXPECT_EQ(VariableText(g, c.variable), c.expected) << c.line;
+  }
+}
+
+// A named script and what it leaves in one variable (written as for LineCase). The script
+// runs from *start; the run ends behind it at an `end` followed by the shared routines.
+struct ScriptCase {
+  const char* name;
+  const char* script;
+  const char* variable;
+  const char* expected;
+};
+
+// Runs each script alone (behind the definition lines, before the routines) in a fresh game
+// and checks its variable.
+inline void ExpectScripts(std::initializer_list<ScriptCase> cases, const std::string& define = {},
+                          const std::string& routines = {}) {
+  for (const ScriptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame g(TestGame::kInMemory);
+    g.Script(define, std::string(c.script) + "\nend\n" + routines);
+    ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+    ASSERT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+    EXPECT_EQ(VariableText(g, c.variable), c.expected) << c.variable;
   }
 }
 

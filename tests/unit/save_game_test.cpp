@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "audio/audio.h"
+#include "audio/players.h"
+#include "audio_test_sounds.h"
 #include "core/engine.h"
 #include "core/save_state.h"
+#include "graphics/bmp.h"
+#include "graphics/sprites.h"
 #include "image_test_pictures.h"
 #include "save/save_game.h"
 #include "save/save_load.h"
@@ -157,6 +162,85 @@ TEST(SaveLoad, RefusedSlotFilesLeaveTheRunningGameAsItWas) {
   EXPECT_EQ(e.interp.callStack.count, 0) << "saved before the call";
   EXPECT_EQ(e.graphics.layers.sprites[3].tag, ":c;red.png");
   EXPECT_EQ(e.graphics.layers.sprites[3].surface.width, 8);
+}
+
+TEST(SaveLoad, ScreenCopyBackgroundComesBackFromItsPictureFile) {
+  TestGame g(TestGame::kInMemory);
+  g.Script("", "bg white,1\nbgcpy\nあ\nsavegame 1\nend\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  Engine& e = g.engine();
+  const std::string picture = OwnFile(g, SaveSlotPicturePath(e, 1));
+  Surface saved;
+  ASSERT_TRUE(DecodeBmp(reinterpret_cast<const uint8_t*>(picture.data()), picture.size(), saved));
+  EXPECT_EQ(saved.width, e.window.screenWidth);
+  EXPECT_EQ(saved.At(5, 5)[0], 255);
+  // Drawn black afterwards: the load brings the copy back.
+  e.graphics.backgroundSurface.FillColor(0, 0, saved.width, saved.height, 0);
+  e.graphics.layers.backgroundName = "black";
+  ASSERT_TRUE(LoadGame(e, 1));
+  EXPECT_EQ(e.graphics.layers.backgroundName, "*bgcpy");
+  EXPECT_EQ(e.graphics.backgroundSurface.At(5, 5)[1], 255);
+  EXPECT_EQ(e.graphics.screenSurface.At(5, 5)[2], 255);
+  // Saved again over a plain background, the slot's picture goes.
+  g.Script("", "bg black,1\nあ\nsavegame 1\nend\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  EXPECT_FALSE(HasOwnFile(g, SaveSlotPicturePath(g.engine(), 1)));
+  EXPECT_TRUE(HasOwnFile(g, SaveSlotPath(g.engine(), 1)));
+}
+
+TEST(SaveLoad, ALoopingWaveComesBackAndAOneShotDoesNot) {
+  TestGame g(TestGame::kInMemory);
+  g.Write("a.wav", WavBytes(Sine(440, 3000, 8000)));
+  g.Script("", "waveloop \"a.wav\"\nあ\nsavegame 1\nend\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  g.Script("", "wave \"a.wav\"\nあ\nsavegame 2\nend\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  Engine& e = g.engine();
+  AudioOut& out = *e.platform.audio;
+  // Sound effects playing when the slot is loaded: only the looping one stops.
+  PlayChannelFile(e, 1, "a.wav", false);
+  PlayChannelFile(e, 2, "a.wav", true);
+  ASSERT_TRUE(LoadGame(e, 1));
+  EXPECT_TRUE(out.Sounding(kWaveVoice));
+  EXPECT_TRUE(e.audio.waveLooping);
+  EXPECT_TRUE(out.Sounding(1)) << "a one-shot effect keeps playing";
+  EXPECT_FALSE(out.Sounding(2)) << "a looping effect is released";
+  ASSERT_TRUE(LoadGame(e, 2));
+  EXPECT_FALSE(out.Sounding(kWaveVoice)) << "the one-shot wave of slot 2 is not restarted";
+}
+
+TEST(SaveLoad, TheBacklogSpriteComesBackWithoutAPicture) {
+  TestGame g(TestGame::kInMemory);
+  g.Write("red.png", MakeSolidPng(8, 8, Rgba{255, 0, 0, 255}));
+  g.Script("", "lsp 5,\":c;red.png\",1,2\nlsp 6,\":c;red.png\",3,4\nあ\nend\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  Engine& e = g.engine();
+  e.graphics.layers.sprites[5].tag = "bklg";
+  TakeSavePoint(e);
+  ASSERT_TRUE(SaveGame(e, 1));
+  ASSERT_TRUE(LoadGame(e, 1));
+  const Sprite& backlog = e.graphics.layers.sprites[5];
+  EXPECT_EQ(backlog.tag, "");
+  EXPECT_TRUE(backlog.surface.pixels.empty());
+  EXPECT_EQ(e.graphics.layers.sprites[6].surface.width, 8) << "other sprites are reloaded";
+}
+
+TEST(SaveLoad, LoadgosubRunsAfterEveryLoadAndReturnsToTheSavedStatement) {
+  TestGame g(TestGame::kInMemory);
+  g.Script("loadgosub *after\n",
+           "mov %1,5\n"
+           "あ\n"
+           "mov %1,7\n"
+           "savegame 1\n"
+           "if %250==0 mov %250,1:loadgame 1\n"
+           "end\n"
+           "*after\n"
+           "mov %7,%1:add %8,1\n"
+           "return\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  EXPECT_EQ(g.Num(7), 5);
+  EXPECT_EQ(g.Num(8), 1);
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"あ", "あ"}));
 }
 
 struct PositionCase {

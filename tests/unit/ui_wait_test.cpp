@@ -5,8 +5,10 @@
 
 #include <memory>
 
-#include "test_game.h"
+#include "audio/audio.h"
+#include "audio/sound_thread.h"
 #include "platform/posix/posix_files.h"
+#include "test_game.h"
 #include "text/click_wait.h"
 #include "ui/wait.h"
 #include "ui/window.h"
@@ -44,6 +46,32 @@ TEST_F(WaitRoutine, LongDeadlineIsOneSleep) {
   EXPECT_EQ(r, WaitResult::Completed);
   EXPECT_EQ(Now(), 60000u);
   EXPECT_LE(passes, 3);
+}
+
+// Timer 1 wakes a waiting wait only while its housekeeping has a channel to watch; missed ticks
+// come as one, on the 30 ms grid of the timer's start.
+TEST_F(WaitRoutine, TimerTicksWakeAWaitOnlyWhileASoundChannelPlays) {
+  AudioProgramStart(engine());
+  StartMainTimer(engine());
+  std::vector<uint32_t> ticks;
+  auto done = [&](const Message* m) {
+    if (m && m->msg == Msg::Timer) ticks.push_back(Now());
+    return false;
+  };
+  Wait(engine(), {.deadline = 1000, .done = done});
+  EXPECT_TRUE(ticks.empty());
+  // A 100 ms sound on channel 3, started at 1000: the tick after its end releases it.
+  auto sound = std::make_shared<PcmSound>();
+  sound->samples.assign(static_cast<size_t>(kDeviceRate / 10 * kDeviceChannels), 0);
+  AudioOut& out = *engine().platform.audio;
+  out.Load(3, sound);
+  out.Play(3, false, 0);
+  ChannelFlags& channel = engine().audio.shared->channels[3];
+  channel.loaded = channel.playing = true;
+  Wait(engine(), {.deadline = 2000, .done = done});
+  EXPECT_EQ(ticks, (std::vector<uint32_t>{1000, 1020, 1050, 1080, 1110}));
+  EXPECT_FALSE(channel.playing);
+  EXPECT_EQ(Now(), 2000u);
 }
 
 // Input wakes the wait at its time; done sees the message that the pass dispatched.

@@ -1,9 +1,11 @@
 #pragma once
 
-// MIDI files rendered whole through FluidSynth with a General MIDI sound font.
+// MIDI files rendered whole through the synthesizer module (FluidSynth) with a General MIDI
+// sound font. The module is loaded when the synthesizer is opened, on the first MIDI file.
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -11,23 +13,28 @@
 
 namespace mavelt {
 
+class Library;
+struct MidiModule;
+
 class MidiSynth {
  public:
-  MidiSynth() = default;
+  MidiSynth();
   MidiSynth(const MidiSynth&) = delete;
   MidiSynth& operator=(const MidiSynth&) = delete;
   ~MidiSynth();
 
-  // Loads the sound font; false when it cannot be loaded.
-  bool Open(const std::string& soundFontPath);
+  // Loads the module and the sound font; false with *error (when given) when either fails.
+  bool Open(const std::string& soundFontPath, std::string* error = nullptr);
   bool IsOpen() const { return synth_ != nullptr; }
   // The sound of a standard MIDI file at the device rate, at most maxSeconds long; nullopt when
   // the synthesizer is not open or the data is no MIDI file.
   std::optional<PcmSound> Render(const uint8_t* data, size_t size, int maxSeconds);
 
  private:
-  void* settings_ = nullptr;  // fluid_settings_t
-  void* synth_ = nullptr;     // fluid_synth_t
+  // The synthesizer goes before the module that holds its code.
+  std::unique_ptr<Library> library_;
+  const MidiModule* module_ = nullptr;
+  void* synth_ = nullptr;
 };
 
 }  // namespace mavelt

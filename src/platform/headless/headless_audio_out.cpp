@@ -55,6 +55,13 @@ void HeadlessAudioOut::StartSoundStep(std::function<int()> step) {
 
 void HeadlessAudioOut::MixTo(uint64_t ms) {
   uint64_t target = FramesAt(ms);
+  if (mixedFrames_ >= target) return;
+  if (mixer_.Silent()) {
+    // Nothing plays until the next step or command: hours of a long wait cost nothing.
+    if (record_) recording_.resize(recording_.size() + (target - mixedFrames_) * kDeviceChannels);
+    mixedFrames_ = target;
+    return;
+  }
   while (mixedFrames_ < target) {
     int frames = static_cast<int>(std::min(target - mixedFrames_, kSliceFrames));
     int16_t* out;

@@ -29,6 +29,8 @@ class HeadlessChrome final : public Chrome {
   std::optional<std::string> InputText(std::string_view prompt_sjis, std::string_view title_sjis,
                                        std::string_view initial_sjis) override;
   void SetMenu(const MenuModel* menu) override { menu_ = menu; }
+  // The menu is only kept: its font items are added when a menu command first comes.
+  bool DrawsMenu() const override { return false; }
 
   const std::vector<ShownBox>& shownBoxes() const { return boxes_; }
   const MenuModel* menu() const { return menu_; }

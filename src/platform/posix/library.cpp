@@ -15,6 +15,7 @@ namespace {
 constexpr std::string_view kDllSuffix = ".dll";
 constexpr std::string_view kSharedObjectSuffix = ".so";
 constexpr std::string_view kLibraryPrefix = "lib";
+constexpr std::string_view kInstalledModuleFolder = "/../lib/mavelt/";
 
 bool EndsWithDll(std::string_view name) {
   return EndsWithNoCase(name, kDllSuffix);
@@ -26,10 +27,11 @@ Library::~Library() {
   if (handle_) dlclose(handle_);
 }
 
-std::unique_ptr<Library> Library::Open(const std::string& host_path, std::string* error) {
+std::unique_ptr<Library> Library::Open(const std::string& host_path, std::string* error,
+                                       bool resident) {
   // A bare name would make dlopen search the system's folders; keep it in this folder.
   std::string path = host_path.find('/') == std::string::npos ? "./" + host_path : host_path;
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | (resident ? RTLD_NODELETE : 0));
   if (!handle) {
     if (error) {
       const char* why = dlerror();
@@ -52,6 +54,17 @@ std::string ProgramFolder() {
   size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::unique_ptr<Library> OpenProgramModule(std::string_view name, std::string* error,
+                                           bool resident) {
+  std::string folder = ProgramFolder();
+  for (const std::string& path :
+       {folder + "/" + std::string(name),
+        folder + std::string(kInstalledModuleFolder) + std::string(name)}) {
+    if (auto library = Library::Open(path, error, resident)) return library;
+  }
+  return nullptr;
 }
 
 std::vector<std::string> LibraryCandidates(Files& files, std::string_view dll_name) {
