@@ -132,6 +132,8 @@ class BacklogDisplay {
     if (!b_.backlogVoice.empty()) PlaySystemSound(engine_, b_.backlogVoice, false);
     saved_.clear();
     ShowPage();
+    // A click made while the page was drawn does not count.
+    DropPendingClicks(engine_);
   }
 
   // The page: the window without its text, the page's text in the backlog colour, the controls.

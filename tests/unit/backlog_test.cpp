@@ -236,6 +236,20 @@ TEST(Backlog, SaveRecordKeepsTheFlagsAndTheLists) {
   EXPECT_EQ(b.backlogTags.size(), 2u);
 }
 
+TEST(Backlog, ALoadBringsBackTheSavedPages) {
+  TestGame g;
+  // %200 is global: the load does not undo it.
+  g.Script("",
+           "textspeed 0\nあ\ntextcommit\ntextclear\nい\ntextcommit\n"
+           "if %200==1 goto *loaded\nmov %200,1\nsavegame 1\nlookbackflush\nloadgame 1\n"
+           "*loaded\ngetlog $0,3\ncheckpage %0,4\nend\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+  // Saved: あ and い; after the load the page い is written and stored again.
+  EXPECT_EQ(g.Str(0), "あ\n");
+  EXPECT_EQ(g.Num(0), 0);
+}
+
 TEST(Backlog, ListsCutShortReadAsFarAsTheyGo) {
   TestGame g;
   g.Script("", "textspeed 0\nあ\ntextcommit\nい\ntextcommit\nend\n");
@@ -466,6 +480,22 @@ TEST(BacklogDisplay, AHeldKeyStepsEvery125MsAndAFreshPressAtOnce) {
     ASSERT_EQ(Png(g.dir() + "/" + std::to_string(times[k]) + ".png", shot), "");
     EXPECT_EQ(RedLines(shot), lines[k]) << "at " << times[k];
   }
+}
+
+TEST(BacklogDisplay, TheWheelInASelectionOpensItToo) {
+  TestGame g;
+  std::string start = FivePages();
+  start.replace(start.find("な@"), 3, "select \"はい\",*yes,\"いいえ\",*no\n*yes\n*no");
+  g.Script(kDisplayDefine, start);
+  HeadlessOptions o;
+  o.snapshots.push_back({1100, g.dir() + "/shown.png"});
+  o.snapshots.push_back({1600, g.dir() + "/left.png"});
+  ASSERT_EQ(g.Run("1000 wheel 120\n1500 key Escape\n2000 move 5 5\n", o), 0) << g.errorMessage();
+  Surface shown, left;
+  ASSERT_EQ(Png(g.dir() + "/shown.png", shown), "");
+  ASSERT_EQ(Png(g.dir() + "/left.png", left), "");
+  EXPECT_EQ(RedLines(shown), 5);
+  EXPECT_EQ(RedLines(left), 0);
 }
 
 TEST(BacklogDisplay, NothingStoredChangesNothingOnTheScreen) {
