@@ -20,6 +20,7 @@
 #include "save/save_game_state.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
+#include "sysmenu/system_menu_state.h"
 #include "text/text_state.h"
 #include "text/text_window.h"
 #include "ui/window.h"
@@ -64,6 +65,7 @@ struct Engine {
   Storage storage;
   // The loaded plug-ins; never saved. Unloaded before the temporary folder goes.
   PluginCache plugins;
+  SystemMenuState sysmenu;
   PersistedSettings persisted;
   SavePoint savePoint;
   SaveGameState saves;

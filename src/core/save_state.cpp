@@ -47,7 +47,7 @@ void SyncSaveRecord(Serializer& s, Engine& engine) {
   int32_t pageLength = static_cast<int32_t>(engine.text.backlog.pageRecord.size());
   s.Int(pageLength);
   if (s.reading()) EmptyPageRecord(engine);
-  s.ReservedInt();  // right-click menu mode
+  s.Int(engine.sysmenu.rightClickEnabled);  // `rmode`
   s.Int(tw.textRed);
   s.Int(tw.textBlue);
   s.Int(tw.textGreen);

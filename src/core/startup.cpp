@@ -7,6 +7,7 @@
 #include "core/executor.h"
 #include "core/messages.h"
 #include "core/reader.h"
+#include "sysmenu/system_menu.h"
 #include "ui/menu_commands.h"
 
 namespace mavelt {
@@ -97,6 +98,7 @@ void EngineStart(Engine& engine) {
   engine.window.readSkip = 1;
   StopAllSound(engine);
   TextEngineStart(engine);
+  SystemMenuEngineStart(engine);
   BacklogEngineStart(engine);
   LoadScript(engine);
   GraphicsEngineStart(engine);
@@ -128,6 +130,7 @@ void GameReset(Engine& engine) {
   }
   TextGameReset(engine);
   BacklogGameReset(engine);
+  SystemMenuGameReset(engine);
   // The archive index first, so that the text window's cursor pictures are found through it.
   StorageGameReset(engine);
   TextWindowGameReset(engine);

@@ -81,9 +81,15 @@ int64_t DueIn(const Surface& s, uint32_t now) {
   return std::max<int64_t>(0, duration + 1 - elapsed);
 }
 
+// The right-click menu's darkened screen is up: the scene under it stands still.
+bool HeldByMenu(const Engine& engine) {
+  return engine.sysmenu.menuActive && engine.sysmenu.menuBackgroundDrawn;
+}
+
 }  // namespace
 
 void SpriteAnimationTick(Engine& engine) {
+  if (HeldByMenu(engine)) return;
   LayerState& L = engine.graphics.layers;
   const uint32_t now = Now(engine);
   bool changed = false;
@@ -106,6 +112,7 @@ void SpriteAnimationTick(Engine& engine) {
 }
 
 int32_t SpriteAnimationDueMs(Engine& engine) {
+  if (HeldByMenu(engine)) return -1;
   const LayerState& L = engine.graphics.layers;
   const uint32_t now = Now(engine);
   int64_t best = -1;

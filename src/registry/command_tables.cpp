@@ -20,13 +20,14 @@ CommandTable StorageCommands();
 CommandTable PluginCommands();
 CommandTable DebugCommands();
 CommandTable SaveCommands();
+CommandTable SystemMenuCommands();
 
 std::span<const CommandTable> AllCommandTables() {
   static const CommandTable kTables[] = {
       CoreCommands(),       DefineSettingCommands(), UiCommands(),     TextCommands(),
       TextWindowCommands(), GraphicsCommands(),      ImageCommands(),  SpriteCommands(),
       AudioCommands(),      StorageCommands(),       PluginCommands(), DebugCommands(),
-      SelectionCommands(),  TextSpriteCommands(),    SaveCommands(),
+      SelectionCommands(),  TextSpriteCommands(),    SaveCommands(),   SystemMenuCommands(),
   };
   return kTables;
 }

@@ -357,7 +357,14 @@ void Restore(Engine& engine, Engine& stage, int slot, int32_t position) {
     RestoreBackground(engine, slot);
     RestorePictures(engine, stage);
   }
-  RestartSound(engine);
+  {
+    // A sound file gone since the save is skipped, as a missing picture is drawn black: the
+    // load goes on instead of ending the game.
+    const int32_t noLoadError = engine.settings.noloaderror;
+    engine.settings.noloaderror = 1;
+    RestartSound(engine);
+    engine.settings.noloaderror = noLoadError;
+  }
   AddDirtyScreen(engine);
   ComposeScreen(engine, nullptr);
   RunEffect(engine, kEffectInstant, 0, {}, nullptr);

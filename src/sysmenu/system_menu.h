@@ -15,4 +15,10 @@ inline constexpr int kRightClickInWait = -1;
 // function code of 0 or more, as `systemcall` does).
 void RightClickAction(Engine& engine, int code);
 
+// Engine start: the menu's defaults (no items, the default font, colour and captions) and the
+// right-click entry of the text waits.
+void SystemMenuEngineStart(Engine& engine);
+// Game reset: the right click works again (`rmode`).
+void SystemMenuGameReset(Engine& engine);
+
 }  // namespace mavelt

@@ -95,6 +95,9 @@ WaitResult ClickWait(Engine& engine) {
             abandon = true;
             return true;
           }
+          // The menu drew the screen again without the cursor.
+          ShowClickCursor(engine, cursor - 1, engine.text.writer.waitPenX,
+                          engine.text.writer.waitPenY);
         }
         if (handled && handled->msg == Msg::MouseWheel && WheelDelta(*handled) > 0)
           ShowBacklog(engine);

@@ -63,9 +63,22 @@ void RasteriseCell(Engine& engine, const std::string& face, int32_t cellW, int32
                    int32_t fontW, int32_t fontH, bool weight700, bool doubleStrike,
                    unsigned char first, unsigned char second, std::vector<uint8_t>& coverage);
 
+// The size and look of a drawn cell: the text window's, or the right-click menu's.
+struct CellStyle {
+  int32_t width = 0;
+  int32_t height = 0;
+  bool bold = false;
+  GlyphShadow shadow = GlyphShadow::None;
+};
+// The text window's cell style.
+CellStyle WindowCellStyle(const TextWindow& t);
+
 // One cell of the window's font at pixel (x, y) in colour 0xRRGGBB onto the screen surface,
 // with the window's shadow, recorded in the text mask and layer; no checks.
 void DrawTextCell(Engine& engine, unsigned char first, unsigned char second, int32_t x, int32_t y,
                   uint32_t color, const Rect& clip);
+// The same in the given style (the window's face).
+void DrawTextCell(Engine& engine, unsigned char first, unsigned char second, int32_t x, int32_t y,
+                  uint32_t color, const Rect& clip, const CellStyle& style);
 
 }  // namespace mavelt

@@ -82,17 +82,22 @@ class ListRun {
   // Where each choice starts (selection mode: its first line; menu mode: its pixel row).
   void Layout() {
     widestCells_ = 0;
+    int32_t widestBytes = 0;
     for (const std::string& s : texts_) {
-      widestCells_ = std::max(widestCells_, static_cast<int32_t>(s.size() / 2));
+      widestBytes = std::max(widestBytes, static_cast<int32_t>(s.size()));
     }
+    widestCells_ = widestBytes / 2;
     starts_.assign(texts_.size() + 1, 0);
     if (menu_) {
       const int32_t sw = w_.screenWidth, sh = w_.screenHeight;
-      const int32_t half = menu_->cellWidth * widestCells_ / 2;
-      menuLeft_ = sw / 2 - half;
+      const int32_t half = menu_->cellWidth * widestBytes / 4;
+      // Too wide or too long a menu starts at pixel 1 and runs off the screen: a pixel
+      // position must stay positive for the string renderer.
+      menuLeft_ = std::max(sw / 2 - half, 1);
       menuRight_ = sw / 2 + half;
       for (int32_t i = 0; i <= count(); ++i) {
-        starts_[static_cast<size_t>(i)] = sh / 2 - (count() / 2 - i) * menu_->lineHeight;
+        starts_[static_cast<size_t>(i)] =
+            std::max(sh / 2 - (count() / 2 - i) * menu_->lineHeight, 1);
       }
       return;
     }

@@ -124,6 +124,16 @@ void EraseWindow(Engine& engine, bool force) {
                    t.windowEffectImage);
 }
 
+void SetWindowChips(Engine& engine, bool visible) {
+  for (int32_t n : engine.textWindow.windowChips) {
+    if (n < 0 || n >= kSpriteCount) continue;
+    Sprite& sp = engine.graphics.layers.sprites[static_cast<size_t>(n)];
+    if (sp.visible == (visible ? 1 : 0)) continue;
+    sp.visible = visible ? 1 : 0;
+    if (!sp.tag.empty()) DirtySprite(engine, n);
+  }
+}
+
 void ClearTextLayers(Engine& engine) {
   TextWindow& t = engine.textWindow;
   t.textBounds = Rect{0, 0, -1, -1};
@@ -158,17 +168,26 @@ void ClearPage(Engine& engine) {
   }
 }
 
+CellStyle WindowCellStyle(const TextWindow& t) {
+  return CellStyle{t.fontWidth, t.fontHeight, t.textBold != 0, ShadowOf(t)};
+}
+
 void DrawTextCell(Engine& engine, unsigned char first, unsigned char second, int32_t x, int32_t y,
                   uint32_t color, const Rect& clip) {
+  DrawTextCell(engine, first, second, x, y, color, clip, WindowCellStyle(engine.textWindow));
+}
+
+void DrawTextCell(Engine& engine, unsigned char first, unsigned char second, int32_t x, int32_t y,
+                  uint32_t color, const Rect& clip, const CellStyle& style) {
   TextWindow& t = engine.textWindow;
   static thread_local std::vector<uint8_t> coverage;
-  RasteriseCell(engine, GlyphFace(t, t.pageFontFace), t.fontWidth, t.fontHeight, t.fontWidth,
-                t.fontHeight, t.textBold != 0, t.textBold != 0, first, second, coverage);
+  RasteriseCell(engine, GlyphFace(t, t.pageFontFace), style.width, style.height, style.width,
+                style.height, style.bold, style.bold, first, second, coverage);
   GlyphPaint paint;
   paint.red = static_cast<uint8_t>(color >> 16);
   paint.green = static_cast<uint8_t>(color >> 8);
   paint.blue = static_cast<uint8_t>(color);
-  paint.shadow = ShadowOf(t);
+  paint.shadow = style.shadow;
   paint.dx = t.shadowDX;
   paint.dy = t.shadowDY;
   if (t.textLayer.width != engine.window.screenWidth ||
@@ -178,9 +197,9 @@ void DrawTextCell(Engine& engine, unsigned char first, unsigned char second, int
   paint.mask = &t.textMask;
   paint.keep = &t.textKeep;
   paint.layer = &t.textLayer;
-  BlendCoverage(engine.graphics.screenSurface, clip, coverage.data(), t.fontWidth, t.fontHeight, x,
+  BlendCoverage(engine.graphics.screenSurface, clip, coverage.data(), style.width, style.height, x,
                 y, paint);
-  GrowTextBounds(t, x, y, t.fontWidth, t.fontHeight);
+  GrowTextBounds(t, x, y, style.width, style.height);
 }
 
 void DrawGlyph(Engine& engine, unsigned char first, unsigned char second, int32_t x, int32_t y,

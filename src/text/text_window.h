@@ -174,6 +174,8 @@ void ShowWindowIfHidden(Engine& engine);
 // Removes the window (with the window effect) when it is shown and erasing is on; force
 // ignores `eraseWindow`.
 void EraseWindow(Engine& engine, bool force = false);
+// Shows or hides the sprites that go with the window (`windowchip`), marking them for redraw.
+void SetWindowChips(Engine& engine, bool visible);
 // Cursor home, text buttons emptied, mask and layer cleared, the page's face taken; a shown
 // window is redrawn at once.
 void ClearPage(Engine& engine);
@@ -198,7 +200,9 @@ void ShowWindowRect(Engine& engine);
 void DrawWindow(Engine& engine, const Rect& clip);
 
 // Draws text at once. x, y: cell coordinates of the text window, or the negation of pixel
-// coordinates when negative; both are moved on. Returns the largest column reached.
+// coordinates when negative; both are moved on. Returns the largest column reached. While the
+// right-click menu is open it draws with the menu's font over the whole screen, and its first
+// drawing on a menu screen darkens the scene behind it.
 int32_t DrawString(Engine& engine, std::string_view text, int32_t& x, int32_t& y, uint32_t color);
 
 // Text buttons: the writer opens one at `<` (pixel start) and closes it at `>`; the cells drawn

@@ -175,17 +175,6 @@ void CmdWindoweffect(Engine& engine) {
   }
 }
 
-// Shows or hides the sprites that go with the window.
-void SetWindowChips(Engine& engine, bool visible) {
-  for (int32_t n : engine.textWindow.windowChips) {
-    if (n < 0 || n >= kSpriteCount) continue;
-    Sprite& sp = engine.graphics.layers.sprites[static_cast<size_t>(n)];
-    if (sp.visible == (visible ? 1 : 0)) continue;
-    sp.visible = visible ? 1 : 0;
-    if (!sp.tag.empty()) DirtySprite(engine, n);
-  }
-}
-
 void ShowWindowRectWithEffect(Engine& engine, int32_t grow) {
   TextWindow& t = engine.textWindow;
   AddDirtyRect(engine, t.windowX1, t.windowY1, t.windowX2 + grow, t.windowY2 + grow);

@@ -17,6 +17,7 @@
 #include "save/save_game.h"
 #include "save/save_load.h"
 #include "save/save_position.h"
+#include "save/screenshot.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -54,6 +55,82 @@ TEST(SaveGame, SlotKeepsTheSavePointNotTheStateAfterIt) {
   EXPECT_EQ(g.Num(3), 0) << "getret after a written slot";
   EXPECT_EQ(g.Written(), (std::vector<std::string>{"あい", "あい"}));
   EXPECT_TRUE(HasOwnFile(g, SaveSlotPath(g.engine(), 1)));
+}
+
+TEST(SaveGame, SlotTimeIsTheWallClocksTimeOfTheSave) {
+  // The headless calendar starts at 2000-01-01 00:00:00 and moves with the virtual clock.
+  TestGame g(TestGame::kInMemory);
+  g.Script("", "wait 61000\nあ\nsavegame 3\nend\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  SaveSlotStatus status = SlotStatus(g.engine(), 3);
+  ASSERT_TRUE(status.exists);
+  EXPECT_EQ(status.written.year, 2000);
+  EXPECT_EQ(status.written.minute, 1);
+  EXPECT_FALSE(SlotStatus(g.engine(), 4).exists);
+}
+
+TEST(SaveGame, ErrorsaveSavesIntoSlot999BeforeTheErrorBox) {
+  TestGame g(TestGame::kInMemory);
+  g.Script("errorsave\n", "mov %1,5\nあ\nmov %1,6\nreturn\n");
+  ASSERT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.errorTitle(), "スタックエラー");
+  Engine& e = g.engine();
+  ASSERT_TRUE(HasOwnFile(g, SaveSlotPath(e, kErrorSaveSlot)));
+  e.vars.numeric[1] = 0;
+  ASSERT_TRUE(LoadGame(e, kErrorSaveSlot));
+  EXPECT_EQ(e.vars.numeric[1], 5) << "the save point's state";
+  // Without errorsave nothing is written.
+  TestGame h(TestGame::kInMemory);
+  h.Script("", "あ\nreturn\n");
+  ASSERT_EQ(h.Run(), 1);
+  EXPECT_FALSE(HasOwnFile(h, SaveSlotPath(h.engine(), kErrorSaveSlot)));
+}
+
+TEST(SaveGame, ScreenshotIsTheScreenShrunkIntoTheScriptsSize) {
+  TestGame g(TestGame::kInMemory);
+  g.Script("",
+           "bg white,1\n"
+           "getscreenshot 64,48\n"
+           "savescreenshot2 \"a.bmp\"\n"
+           "savescreenshot \"b.bmp\"\n"
+           "savescreenshot \"c.bmp\"\n"
+           "getscreenshot 8,8:deletescreenshot:savescreenshot \"d.bmp\"\n"
+           "end\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  const std::string& dir = g.memory()->GameDir();
+  const std::string a = OwnFile(g, dir + "/a.bmp");
+  Surface shot;
+  ASSERT_TRUE(DecodeBmp(reinterpret_cast<const uint8_t*>(a.data()), a.size(), shot));
+  EXPECT_EQ(shot.width, 64);
+  EXPECT_EQ(shot.height, 48);
+  EXPECT_EQ(shot.At(10, 10)[0], 255);
+  EXPECT_EQ(OwnFile(g, dir + "/b.bmp"), a) << "savescreenshot2 kept it";
+  EXPECT_FALSE(HasOwnFile(g, dir + "/c.bmp")) << "savescreenshot freed it";
+  EXPECT_FALSE(HasOwnFile(g, dir + "/d.bmp"));
+  // A size no picture can have is an error box.
+  g.Script("", "getscreenshot 0,10\nend\n");
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.errorTitle(), "エラー");
+}
+
+TEST(SaveGame, StretchHalftoneAveragesTheCoveredPixels) {
+  Surface source;
+  source.Create(4, 2, 24);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 4; ++x) {
+      uint8_t* p = source.At(x, y);
+      p[0] = p[1] = p[2] = static_cast<uint8_t>(x < 2 ? 0 : 200);
+    }
+  }
+  Surface half;
+  half.Create(2, 1, 24);
+  StretchHalftone(half, source);
+  EXPECT_EQ(half.At(0, 0)[0], 0);
+  EXPECT_EQ(half.At(1, 0)[0], 200);
+  Surface one;
+  one.Create(1, 1, 24);
+  StretchHalftone(one, source);
+  EXPECT_EQ(one.At(0, 0)[0], 100);
 }
 
 TEST(SaveGame, AFailedWriteGivesOneAndKeepsTheOldSlot) {
