@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr uint64_t kStatementBudget = 3000;
+constexpr uint64_t kStatementBudget = 20000;
 constexpr uint32_t kTimeLimitMs = 4000;
 constexpr int kClicks = 6;
 constexpr uint32_t kClickEveryMs = 300;
@@ -52,7 +52,7 @@ constexpr char kScript[] =
     "*inner\n"
     "if %5==2 savegame 1\n"
     "mov %6,%1+%5\n"
-    "text@\n"
+    "`text@\n"
     "return\n";
 
 void Le(std::string& out, uint32_t v, int bytes) {

@@ -79,7 +79,10 @@ done
 [ "$absent" -lt "$kills" ] || fail "no kill came after the first save"
 
 # The next run starts over what the kills left: it loads the slot (the loaded run goes on
-# saving), shows no box, warns of nothing, and its own slot file is whole.
+# saving), shows no box, warns of nothing, and its own slot file is whole. The temporaries of
+# runs killed while writing go at its first write, once they are a minute old.
+left_by_kills=$(find "$saves" -name 'save1.dat?*' | wc -l)
+find "$saves" -name 'save1.dat?*' -exec touch -d '2 minutes ago' {} +
 "$mavelt" --headless --until-ms 45000 --save-dir "$saves" --dump "$work/next.json" "$game"
 grep -q '"exit": "timeout"' "$work/next.json" || fail "the next run: $(head -c 400 "$work/next.json")"
 grep -q '"boxes": \[\]' "$work/next.json" || fail "the next run showed a box: $(grep boxes "$work/next.json")"
@@ -87,7 +90,8 @@ grep -q '"warnings": \[\]' "$work/next.json" || fail "the next run warned: $(gre
 cmp -s "$saves/save1.dat" "$work/ref1/save1.dat" || cmp -s "$saves/save1.dat" "$work/ref2/save1.dat" ||
   fail "the next run's slot file is neither record"
 leftover=$(find "$saves" -name 'save1.dat?*' | wc -l)
-echo "$kills kills (first save after about ${first_save_ms} ms): $absent before the first save, $torn torn; $leftover temporary files left"
+[ "$leftover" -eq 0 ] || fail "$leftover temporary files of killed runs are still there"
+echo "$kills kills (first save after about ${first_save_ms} ms): $absent before the first save, $torn torn, $left_by_kills temporaries left and removed by the next run"
 
 # A truncated slot is refused with the error box, and the game goes on at the statement after
 # `loadgame` with its variables as they were.

@@ -3,15 +3,18 @@
 
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <fcntl.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
 #include "platform/posix/instance_lock.h"
+#include "platform/posix/posix_files.h"
 #include "platform/posix/temp_folder.h"
 #include "test_game.h"
 
@@ -97,6 +100,35 @@ TEST(Leftovers, LockFilesOfRunsThatAreGoneAreRemoved) {
   EXPECT_TRUE(fs::exists(opening));
   EXPECT_TRUE(fs::exists(tagged));
   close(held);
+}
+
+TEST(Leftovers, WriteTemporariesOfRunsKilledWhileWritingGoAtTheFirstWriteIntoTheirFolder) {
+  TestGame g;
+  const std::string dir = g.dir();
+  auto temporary = [&](pid_t pid, const char* suffix) {
+    return dir + "/save1.dat.tmp." + std::to_string(pid) + "." + suffix;
+  };
+  const std::string dead = temporary(DeadPid(), "00a1b2c3d4e5f607");
+  const std::string fresh = temporary(DeadPid(), "1111222233334444");
+  const std::string live = temporary(getppid(), "5555666677778888");
+  const std::string unlike = dir + "/save1.dat.tmp.notapid.00a1b2c3d4e5f607";
+  const std::string victim = dir + "/victim";
+  const std::string link = temporary(DeadPid(), "99990000aaaabbbb");
+  for (const std::string& path : {dead, fresh, live, unlike, victim}) Touch(path);
+  fs::create_symlink(victim, link);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(5);
+  for (const std::string& path : {dead, live, unlike, victim}) fs::last_write_time(path, old);
+  const timespec linkTime[2] = {{time(nullptr) - 300, 0}, {time(nullptr) - 300, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, link.c_str(), linkTime, AT_SYMLINK_NOFOLLOW), 0);
+
+  PosixFiles files(dir);
+  ASSERT_TRUE(files.WriteOwnFile(dir + "/gloval.sav", "x", 1));
+  EXPECT_FALSE(fs::exists(dead)) << "its writer is gone and it is old";
+  EXPECT_TRUE(fs::exists(fresh)) << "too new to be sure (a writer in another pid namespace)";
+  EXPECT_TRUE(fs::exists(live)) << "its writer runs";
+  EXPECT_TRUE(fs::exists(unlike));
+  EXPECT_TRUE(fs::exists(victim));
+  EXPECT_TRUE(fs::is_symlink(link));
 }
 
 }  // namespace

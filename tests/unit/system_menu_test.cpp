@@ -13,12 +13,12 @@ namespace mavelt::test {
 namespace {
 
 // Four items; with the default menu font item i stands at y = 240 - (2 - i) * 28 and starts at
-// x = 320 - 26 * 8 / 4.
+// x = 320 - 26 * 8 / 4; the pointer goes to their middle.
 const char* kMenu = "rmenu \"セーブ\",save,\"ロード\",load,\"リセット\",reset,\"終了\",end\n";
 constexpr int kSave = 0, kLoad = 1, kReset = 2, kEnd = 3;
 std::string Item(int ms, const char* event, int item, int count = 4) {
   const int y = 240 - (count / 2 - item) * 28 + 12;
-  return std::to_string(ms) + " " + event + " 290 " + std::to_string(y) + "\n";
+  return std::to_string(ms) + " " + event + " 320 " + std::to_string(y) + "\n";
 }
 // The answers of a question: "はい" at x = 320 - 4 * 26, "いいえ" at x = 320 + 2 * 26, on y = 268.
 std::string Yes(int ms) {
@@ -169,6 +169,26 @@ TEST(RightClickMenu, TheQuestionIsDrawnInTheMenuColours) {
   EXPECT_GT(yesGreen, 0);
   EXPECT_GT(noRed, 0);
   EXPECT_GT(CountColour(g, 212, 28, 0xFFFFFF), 0);
+}
+
+TEST(RightClickMenu, WindowEraseShowsThePictureUntilTheNextClick) {
+  const std::string menu = "rmenu \"消す\",windowerase\n";
+  // Before any rmenu the right click erases the window directly.
+  for (const std::string& defines : {menu, std::string()}) {
+    const std::string open = defines.empty() ? "" : Item(1500, "click", 0, 1);
+    TestGame g;
+    g.Script(defines, kPage);
+    g.Run("1000 rclick 5 5\n" + open);
+    ASSERT_EQ(g.outcome().exit, RunOutcome::Exit::Idle) << g.errorMessage();
+    EXPECT_EQ(Pixel(g, 5, 5), 0x336699) << defines;  // the scene without the window
+
+    TestGame back;
+    back.Script(defines, kPage);
+    back.Run("1000 rclick 5 5\n" + open + "2000 click 5 5\n");
+    ASSERT_EQ(back.outcome().exit, RunOutcome::Exit::Idle) << back.errorMessage();
+    EXPECT_EQ(Pixel(back, 5, 5), 0x1E3D5B) << defines;  // times the window's #999999
+    EXPECT_EQ(back.Num(0), 0) << defines;               // the page still waits
+  }
 }
 
 TEST(RightClickMenu, TheRgosubRoutineRunsAndItsReturnWaitsAgain) {

@@ -2,16 +2,21 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <string_view>
+#include <vector>
 
 #include "base/chars.h"
 #include "platform/encoding.h"
@@ -147,7 +152,57 @@ class PosixWriteStream final : public WriteStream {
   bool failed_ = false;
 };
 
+// The pid in a temporary's name "NAME.tmp.PID.SUFFIX" (SUFFIX as UniqueSuffix makes it), or 0.
+pid_t WriterOfTemporary(std::string_view name) {
+  constexpr std::string_view kMark = ".tmp.";
+  constexpr size_t kSuffixDigits = 16;
+  if (name.size() < kSuffixDigits + 1) return 0;
+  std::string_view suffix = name.substr(name.size() - kSuffixDigits);
+  if (!std::all_of(suffix.begin(), suffix.end(),
+                   [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); }) ||
+      name[name.size() - kSuffixDigits - 1] != '.') {
+    return 0;
+  }
+  name.remove_suffix(kSuffixDigits + 1);
+  size_t mark = name.rfind(kMark);
+  if (mark == std::string_view::npos || mark == 0) return 0;
+  std::string_view digits = name.substr(mark + kMark.size());
+  pid_t pid = 0;
+  auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), pid);
+  if (ec != std::errc() || end != digits.data() + digits.size() || pid <= 0) return 0;
+  return pid;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string(".")
+         : slash == 0               ? std::string("/")
+                                    : path.substr(0, slash);
+}
+
 }  // namespace
+
+void RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  const int64_t now = NowNs();
+  std::vector<std::string> stale;
+  while (dirent* entry = readdir(dir)) {
+    pid_t pid = WriterOfTemporary(entry->d_name);
+    if (pid == 0 || pid == ::getpid()) continue;
+    std::string path = folder + "/" + entry->d_name;
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid())
+      continue;
+    int64_t written = static_cast<int64_t>(st.st_mtim.tv_sec) * kNsPerSecond + st.st_mtim.tv_nsec;
+    if (now - written < minAgeSeconds * kNsPerSecond) continue;
+    // ESRCH: no such process; EPERM would be a live one of another user.
+    if (::kill(pid, 0) == 0 || errno != ESRCH) continue;
+    stale.push_back(std::move(path));
+  }
+  closedir(dir);
+  for (const std::string& path : stale) ::unlink(path.c_str());
+}
 
 PosixFiles::PosixFiles(std::string game_dir, std::string save_dir)
     : Files(std::move(game_dir), std::move(save_dir)) {}
@@ -240,6 +295,10 @@ std::optional<std::vector<uint8_t>> PosixFiles::ReadOwnFile(const std::string& p
 
 bool PosixFiles::WriteOwnFile(const std::string& path, const void* data, size_t size,
                               std::string* error) {
+  // What runs killed while writing left in this folder goes before the first write into it.
+  std::string folder = FolderOf(path);
+  if (tidied_.insert(folder).second)
+    RemoveStaleWriteTemporaries(folder, kStaleWriteTemporarySeconds);
   return WriteHostFileAtomic(path, data, size, error);
 }
 

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/files.h"
 
@@ -41,6 +42,16 @@ class PosixFiles final : public Files {
   const std::string* FindInFolder(const std::string& host_dir, const std::string& part);
 
   std::unordered_map<std::string, Listing> listings_;
+  // Folders whose stale write temporaries were removed (at the first write into each).
+  std::unordered_set<std::string> tidied_;
 };
+
+// Removes from a folder the temporaries of WriteHostFileAtomic ("NAME.tmp.PID.SUFFIX") that a
+// run killed outright left behind: regular files of this user whose writer's pid is gone and
+// that were last written at least minAgeSeconds ago (a live write renames its file long before;
+// the age also spares a writer in another pid namespace). Links and other names are left alone.
+void RemoveStaleWriteTemporaries(const std::string& folder, int64_t minAgeSeconds);
+// The age that RemoveStaleWriteTemporaries waits for when the engine writes.
+inline constexpr int64_t kStaleWriteTemporarySeconds = 60;
 
 }  // namespace mavelt
