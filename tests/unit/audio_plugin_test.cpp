@@ -77,7 +77,7 @@ std::vector<int16_t> RunWithPlugin(TestGame& g, const std::string& lines) {
   std::vector<int16_t> mix;
   {
     Engine engine(host.platform());
-    engine.plugins.AddBuiltin("mvogg2.dll", Lookup);
+    engine.plugins.cache.AddBuiltin("mvogg2.dll", Lookup);
     RunProgram(engine);
     EXPECT_EQ(engine.outcome.exit, RunOutcome::Exit::End) << Utf8(engine.outcome.errorMessage);
   }

@@ -275,7 +275,7 @@ struct FakeSpi {
 TEST_F(ArchiveGame, ArchivePlugins) {
   g.Write("pack.xyz", "anything");
   Start("arc \"none.arc|missing.dll\"\narc \"Pack.XYZ|plug\\fake.spi\"\n");
-  ASSERT_TRUE(engine().plugins.AddBuiltin("plug\\fake.spi", &FakeSpi::Lookup));
+  ASSERT_TRUE(engine().plugins.cache.AddBuiltin("plug\\fake.spi", &FakeSpi::Lookup));
   std::string name = "bgm/song.ogg";
   ASSERT_TRUE(FetchResourceToTemp(engine(), name));
   EXPECT_EQ(FakeSpi::lastArchive, g.dir() + "/pack.xyz");
