@@ -31,6 +31,9 @@ class MemoryFiles final : public Files {
   std::optional<std::vector<uint8_t>> ReadAll(std::string_view name_sjis) override;
   // The stream keeps the bytes it opened, even when the file is replaced or removed meanwhile.
   std::unique_ptr<ReadStream> OpenRead(std::string_view name_sjis) override;
+  bool WriteGameFile(std::string_view name_sjis, const void* data, size_t size,
+                     std::string* error = nullptr) override;
+  bool RemoveGameFile(std::string_view name_sjis) override;
   std::optional<std::vector<uint8_t>> ReadOwnFile(const std::string& path) override;
   bool WriteOwnFile(const std::string& path, const void* data, size_t size,
                     std::string* error = nullptr) override;

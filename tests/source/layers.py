@@ -15,7 +15,7 @@ import sys
 
 # The folders that hold the engine's subsystems: they may include one another (their handlers
 # meet in the engine object), the storage below them and core.
-PEERS = {"graphics", "text", "audio", "ui", "plugins", "debug", "save", "sysmenu"}
+PEERS = {"graphics", "text", "audio", "ui", "plugins", "debug", "save", "sysmenu", "datafiles"}
 LOW = {"base", "platform"}
 # The public plug-in ABI (include/mavelt/) may be included anywhere.
 EVERYWHERE = {"mavelt"}
