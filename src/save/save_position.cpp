@@ -34,6 +34,8 @@ std::optional<int32_t> PositionOfStatement(std::string_view script, SavedStateme
     if (p >= script.size() || script[p] != ':') return std::nullopt;
     ++p;
   }
+  // Every statement lies before the script's end: a record that resumes there is damaged.
+  if (p >= script.size() || script[p] == '\0') return std::nullopt;
   return static_cast<int32_t>(p);
 }
 

@@ -382,9 +382,8 @@ TEST(SavePosition, StatementsBeyondTheScriptDoNotResolve) {
     const char* name;
     SavedStatement saved;
   } cases[] = {
-      {"line past the end", {3, 0}},
-      {"colon past the line end", {0, 2}},
-      {"negative line", {-1, 0}},
+      {"line past the end", {3, 0}},       {"the end behind the last line feed", {2, 0}},
+      {"colon past the line end", {0, 2}}, {"negative line", {-1, 0}},
       {"negative statement", {0, -1}},
   };
   for (const auto& c : cases) {
