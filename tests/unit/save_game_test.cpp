@@ -389,6 +389,9 @@ TEST(SavePosition, StatementsBeyondTheScriptDoNotResolve) {
   for (const auto& c : cases) {
     EXPECT_FALSE(PositionOfStatement("a:b\nc\n", c.saved)) << c.name;
   }
+  // Behind the last file the script holds blank lines only: nothing there can be resumed.
+  EXPECT_FALSE(PositionOfStatement("a\n\n \n:~\n", {1, 0}));
+  EXPECT_EQ(PositionOfStatement("a\n\n b\n", {1, 0}), 2);
   // An edited script keeps working while the saved line has enough colons.
   EXPECT_EQ(PositionOfStatement("x\nnew:text:b\n", {1, 2}), 11);
 }
