@@ -8,14 +8,17 @@
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/reader.h"
+#include "ui/menu_customise.h"
 
 namespace mavelt {
 
 namespace {
 
-// `game`: ends the definition phase; the current face becomes the default face.
+// `game`: ends the definition phase; the current face becomes the default face. A rebuilt
+// menu bar gets its check marks from the settings.
 void CmdGame(Engine& engine) {
   engine.interp.defineFinished = 1;
+  TickRebuiltMenu(engine);
 }
 
 // `end`: ends the program; the top of the run destroys the window (layer plug-ins are

@@ -31,14 +31,21 @@ class HeadlessChrome final : public Chrome {
   void SetMenu(const MenuModel* menu) override { menu_ = menu; }
   // The menu is only kept: its font items are added when a menu command first comes.
   bool DrawsMenu() const override { return false; }
+  // Answered by the next `answer`: "ok" or "cancel", or control settings "ID=VALUE ..."
+  // (a slider's position, a list's entry from 0) optionally followed by ok or cancel; settings
+  // alone close the dialog as OK does. Without an answer the dialog closes as OK.
+  DialogEnd RunDialog(DialogModel& dialog) override;
 
   const std::vector<ShownBox>& shownBoxes() const { return boxes_; }
   const MenuModel* menu() const { return menu_; }
+  // The dialogs shown, as they were when closed.
+  const std::vector<DialogModel>& shownDialogs() const { return dialogs_; }
 
  private:
   HeadlessEvents& events_;
   const MenuModel* menu_ = nullptr;
   std::vector<ShownBox> boxes_;
+  std::vector<DialogModel> dialogs_;
 };
 
 }  // namespace mavelt
