@@ -7,6 +7,7 @@
 #include "core/executor.h"
 #include "core/messages.h"
 #include "core/reader.h"
+#include "plugins/layers.h"
 #include "sysmenu/system_menu.h"
 #include "ui/menu_commands.h"
 
@@ -67,8 +68,11 @@ void ShutDown(Engine& engine) {
     if (engine.settings.errorsave && engine.saves.errorSave) {
       Guarded([&] { engine.saves.errorSave(engine); });
     }
+    Guarded([&] { FinalizeLayers(engine); });
     Guarded([&] { ShowRecordedError(engine); });
     Guarded([&] { StopAllSound(engine); });
+  } else {
+    Guarded([&] { FinalizeLayers(engine); });
   }
   Guarded([&] { DestroySequence(engine); });
 }

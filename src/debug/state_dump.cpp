@@ -135,6 +135,8 @@ std::string DumpStateJson(Engine& engine, std::span<const ShownBox> boxes) {
   j += ",\n  \"screen\": \"" + Sha256Hex(s.pixels.data(), s.pixels.size()) + "\"";
   j += ",\n  \"screen_width\": " + std::to_string(s.width) +
        ", \"screen_height\": " + std::to_string(s.height);
+  j += ",\n  \"debug_window\": ";
+  j += engine.debug.windowOpen ? JsonString(SjisToUtf8(engine.debug.debugTextBuffer)) : "null";
   j += "\n}\n";
   return j;
 }

@@ -38,6 +38,9 @@ class Files {
   virtual bool WriteOwnFile(const std::string& path, const void* data, size_t size,
                             std::string* error = nullptr) = 0;
   virtual bool MakeOwnFolder(const std::string& path) = 0;
+  // Appends to an own file (made when missing; never through a link); false when it cannot be
+  // opened or written. Logs that only grow use it.
+  virtual bool AppendOwnFile(const std::string& path, const void* data, size_t size);
   // Whether anything (a file, a folder, a device, a link) is at the path.
   virtual bool OwnFileExists(const std::string& path) = 0;
   // Removes an own file (a link is removed, never followed); true when nothing is left there.

@@ -122,6 +122,20 @@ class Chrome {
   virtual DialogEnd RunDialog(DialogModel& dialog) { return DialogEnd::Cancelled; }
 };
 
+// The debug window for script authors: a read-only text (Shift-JIS, lines ended by "\r\n")
+// and the step-execution check box, beside the game window.
+class DebugWindow {
+ public:
+  virtual ~DebugWindow() = default;
+  // Shows the window, its left edge at the game window's and its top edge `below` pixels under
+  // the game window's top edge; it opens empty and unticked.
+  virtual void Open(int below) = 0;
+  // False once the player has closed it.
+  virtual bool IsOpen() = 0;
+  virtual void SetText(std::string_view text_sjis) = 0;
+  virtual bool StepChecked() = 0;
+};
+
 // Everything a running engine gets from its host.
 struct Platform {
   Clock* clock = nullptr;
@@ -133,6 +147,8 @@ struct Platform {
   AudioOut* audio = nullptr;
   WallClock* wallClock = nullptr;
   Fonts* fonts = nullptr;  // null: text is laid out but draws nothing
+  // Null: no window to show it in; the engine still keeps the debug text and writes its log.
+  DebugWindow* debugWindow = nullptr;
 };
 
 }  // namespace mavelt

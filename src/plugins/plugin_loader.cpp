@@ -32,6 +32,7 @@ void* PluginCache::GetProc(Files& files, std::string_view dll_name, const char* 
     if (!slot) return nullptr;
     slot->name = std::string(dll_name);
     slot->module = OpenLibraryForDll(files, dll_name);
+    if (slot->module && onLoad_) onLoad_(*slot->module);
   }
   if (slot->builtin) return slot->builtin(entry_name);
   if (!slot->module) return nullptr;

@@ -26,9 +26,10 @@ void SleepUntilDue(Engine& engine, const WaitSpec& spec) {
     Earliest(timeout, left > 0 ? left : 0);
   }
   if (spec.wakeIn) Earliest(timeout, spec.wakeIn());
-  // An animation frame only keeps the picture moving and a timer tick only keeps house; neither
-  // ends the wait.
+  // An animation frame (or a layer plug-in's timer) only keeps the picture moving and a timer
+  // tick only keeps house; neither ends the wait.
   int32_t background = SpriteAnimationDueMs(engine);
+  if (spec.displayWakeIn) Earliest(background, spec.displayWakeIn());
   Earliest(background, MainTimerDueMs(engine));
   const bool displayOnly = timeout < 0 && background >= 0;
   Earliest(timeout, background);

@@ -51,6 +51,9 @@ struct WaitSpec {
   // time, a save after a second), or -1 for none. Called before each sleep; it only wakes the
   // wait, `done` decides whether it ends.
   std::function<int32_t()> wakeIn{};
+  // The same for moments that only keep the picture moving (a layer plug-in's timer): like an
+  // animation frame they never keep a headless run from ending idle.
+  std::function<int32_t()> displayWakeIn{};
 };
 
 WaitResult Wait(Engine& engine, const WaitSpec& spec);

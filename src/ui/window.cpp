@@ -4,6 +4,7 @@
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
+#include "debug/debug_window.h"
 #include "storage/persistent_data.h"
 #include "ui/menu_commands.h"
 
@@ -102,9 +103,8 @@ void WindowProcedure(Engine& engine, const Message& m) {
         host.Post({Msg::Command, static_cast<uint32_t>(kCmdSkipToChoice), 0});
       if (m.wParam == kCharSpace) w.leftClicked = 1;
       if (m.wParam == kCharEnter && !w.enterKeyCaptured) w.leftClicked = 1;
-      // 'd' opens the debug window for scripts loaded from numbered text files, once the debug
-      // window exists.
-      (void)kCharDebugWindow;
+      // 'd' opens the debug window for scripts loaded from numbered text files.
+      if (m.wParam == kCharDebugWindow && engine.interp.script.textSource) OpenDebugWindow(engine);
       return;
     case Msg::MouseMove: {
       w.lastInputA = PointX(m.lParam) & kLow16;
@@ -254,7 +254,7 @@ void CloseSequence(Engine& engine) {
     return;
   }
   w.quitting = 1;
-  // The plug-in end routines are called here once plug-ins can be loaded.
+  // The layer plug-ins' end routines run in the shutdown at the top of the run.
   w.autoMode = w.skipMode = w.autoClickOn = 0;
   // The destroy sequence and the lock's release follow at the top of the run.
   throw ProgramEnd{};

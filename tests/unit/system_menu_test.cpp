@@ -154,6 +154,29 @@ TEST(RightClickMenu, EndAsksAndNoReturnsToTheList) {
   EXPECT_EQ(g.Num(0), 1);
 }
 
+TEST(RightClickMenu, KeysMoveThePointerBetweenTheAnswersAndEnterAnswers) {
+  struct Case {
+    const char* name;
+    const char* keys;
+    RunOutcome::Exit exit;
+  };
+  // From no answer, Right (or Down) goes to the first, Left (or Up) to the last; both wrap.
+  const Case cases[] = {
+      {"right is yes", "2000 key Right\n2300 key Return\n", RunOutcome::Exit::End},
+      {"left is no", "2000 key Left\n2300 key Return\n", RunOutcome::Exit::Idle},
+      {"down three times wraps back to yes",
+       "2000 key Down\n2300 key Down\n2600 key Down\n3000 key Return\n", RunOutcome::Exit::End},
+      {"escape cancels", "2000 key Escape\n", RunOutcome::Exit::Idle},
+  };
+  for (const Case& c : cases) {
+    TestGame g;
+    g.Script(kMenu, kPage);
+    g.Run("1000 rclick 5 5\n" + Item(1500, "click", kEnd) + c.keys);
+    EXPECT_EQ(g.outcome().exit, c.exit) << c.name << ": " << g.errorMessage();
+    EXPECT_EQ(g.Num(0), 0) << c.name;
+  }
+}
+
 TEST(RightClickMenu, TheQuestionIsDrawnInTheMenuColours) {
   TestGame g;
   g.Script(std::string(kMenu) + "menuselectcolor #ff0000,#00ff00,#0000ff\n", kPage);

@@ -236,6 +236,23 @@ bool PosixFiles::OwnFileExists(const std::string& path) {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+bool PosixFiles::AppendOwnFile(const std::string& path, const void* data, size_t size) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                  kNewFileMode);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t done = 0;
+  while (ok && done < size) {
+    ssize_t n = ::write(fd, p + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  return ::close(fd) == 0 && ok;
+}
+
 bool PosixFiles::RemoveOwnFile(const std::string& path) {
   return ::unlink(path.c_str()) == 0 || errno == ENOENT;
 }
@@ -291,14 +308,20 @@ std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path) {
   // The file may grow while it is read: take what fits under the limit and refuse the rest.
   for (;;) {
     if (got == data.size()) {
-      if (static_cast<int64_t>(data.size()) >= kMaxReadFileBytes) {
-        uint8_t probe;
-        ssize_t more = ::read(fd, &probe, 1);
-        failed = more != 0;
+      // Nearly always the file ends at its size: look for more one byte at a time before the
+      // buffer grows (growing clears it).
+      uint8_t probe;
+      ssize_t more = ::read(fd, &probe, 1);
+      if (more < 0 && errno == EINTR) continue;
+      if (more == 0) break;
+      if (more < 0 || static_cast<int64_t>(data.size()) >= kMaxReadFileBytes) {
+        failed = true;
         break;
       }
       data.resize(std::min<size_t>(std::max<size_t>(data.size() * 2, kReadChunk),
                                    static_cast<size_t>(kMaxReadFileBytes)));
+      data[got++] = probe;
+      continue;
     }
     ssize_t n = ::read(fd, data.data() + got, data.size() - got);
     if (n < 0 && errno == EINTR) continue;

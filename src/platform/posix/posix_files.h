@@ -22,6 +22,7 @@ class PosixFiles final : public Files {
   bool WriteOwnFile(const std::string& path, const void* data, size_t size,
                     std::string* error = nullptr) override;
   bool MakeOwnFolder(const std::string& path) override;
+  bool AppendOwnFile(const std::string& path, const void* data, size_t size) override;
   bool OwnFileExists(const std::string& path) override;
   bool RemoveOwnFile(const std::string& path) override;
   std::optional<CivilTime> OwnFileTime(const std::string& path) override;
