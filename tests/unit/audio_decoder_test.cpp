@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 
 #include "audio/decoders/mp3.h"
@@ -107,6 +109,14 @@ struct FormatCase {
   int tolerance;        // of the peak
 };
 
+// A folder of the test's own, so that suites running side by side (two build presets, two
+// checkouts) never overwrite each other's files.
+std::string FreshFolder(const std::string& stem) {
+  std::string pattern = testing::TempDir() + "/" + stem + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) return testing::TempDir() + "/" + stem;
+  return pattern;
+}
+
 std::string Fill(std::string command, const std::string& in, const std::string& out) {
   command.replace(command.find("%s"), 2, in);
   command.replace(command.find("%o"), 2, out);
@@ -122,7 +132,7 @@ TEST(SoundDecoders, CompressedFormatsDecodeToTheSameSine) {
       {"Ogg Vorbis", "s.ogg", "sox %s %o", 1500},
       {"MP3", "s.mp3", "ffmpeg -y -i %s -c:a libmp3lame %o", 1500},
   };
-  std::string dir = testing::TempDir() + "/mavelt-decoders";
+  std::string dir = FreshFolder("mavelt-decoders");
   std::filesystem::create_directories(dir);
   std::string source = dir + "/sine.wav";
   std::ofstream(source, std::ios::binary) << WavBytes(Sine(1000, 300, 16000));
@@ -150,10 +160,11 @@ TEST(SoundDecoders, CompressedFormatsDecodeToTheSameSine) {
     // Encoders may pad a frame or two; the sound is about 300 ms long.
     EXPECT_NEAR(pcm->Frames() * 1000.0 / pcm->rate, 300, 60) << c.name;
   }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(SoundDecoders, DamagedInputEndsEarlyOrFailsWithoutCrashing) {
-  std::string dir = testing::TempDir() + "/mavelt-damaged";
+  std::string dir = FreshFolder("mavelt-damaged");
   std::filesystem::create_directories(dir);
   std::string source = dir + "/sine.wav";
   std::ofstream(source, std::ios::binary) << WavBytes(Sine(1000, 500, 16000));
@@ -187,6 +198,7 @@ TEST(SoundDecoders, DamagedInputEndsEarlyOrFailsWithoutCrashing) {
     DecodeMp3(Data(bent), bent.size());
     DecodeWav(Data(bent), bent.size());
   }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
