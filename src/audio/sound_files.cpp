@@ -7,6 +7,7 @@
 #include "core/error_box.h"
 #include "core/messages.h"
 #include "platform/encoding.h"
+#include "plugins/plugin_call.h"
 #include "storage/archive.h"
 
 namespace mavelt {
@@ -77,7 +78,7 @@ bool Convert(Engine& engine, const std::string& name, const std::string& dll, So
   std::string target =
       temp.path() + "/" + (use == SoundUse::Midi ? kConvertedMidi : kConvertedWave);
   std::remove(target.c_str());
-  expand(source.c_str(), target.c_str());
+  CallPlugin(engine, [&] { expand(source.c_str(), target.c_str()); });
   auto data = ReadHostFile(target);
   std::remove(target.c_str());
   if (copied) std::remove(source.c_str());
