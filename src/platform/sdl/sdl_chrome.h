@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/imgui_sdl_renderer.h"
+#include "platform/sdl/sdl_debug_window.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -61,8 +62,9 @@ class SdlChrome final : public Chrome {
   void ProcessEvent(const SDL_Event& e);
   // Loads the menu font for the current furniture scale when it is missing or its size changed.
   void PrepareFont();
-  // Draws the menu bar and an open dialog over what the renderer holds.
+  // Draws the menu bar, the debug window and an open dialog over what the renderer holds.
   void Draw();
+  DebugWindow& debugWindow() { return debugWindow_; }
 
  private:
   struct InputDialog {
@@ -75,6 +77,7 @@ class SdlChrome final : public Chrome {
   };
 
   void DrawInputDialog(InputDialog& dialog);
+  void DebugWindowChanged(const std::string& freshText);
 
   SdlWindow& window_;
   SdlEvents* events_ = nullptr;
@@ -83,6 +86,7 @@ class SdlChrome final : public Chrome {
   std::unique_ptr<ImGuiSdlRenderer> imguiRenderer_;
   SdlMenuBar menuBar_;
   InputDialog* dialog_ = nullptr;
+  SdlDebugWindow debugWindow_{[this](const std::string& fresh) { DebugWindowChanged(fresh); }};
 };
 
 }  // namespace mavelt
