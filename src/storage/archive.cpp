@@ -45,7 +45,37 @@ class ByteInput {
     return true;
   }
   bool Get16(uint32_t& value) { return GetBigEndian(value, 2); }
-  bool Get32(uint32_t& value) { return GetBigEndian(value, 4); }
+  bool Get32(uint32_t& value) {
+    if (end_ - next_ >= 4) {
+      value = uint32_t{next_[0]} << 24 | uint32_t{next_[1]} << 16 | uint32_t{next_[2]} << 8 |
+              uint32_t{next_[3]};
+      next_ += 4;
+      return true;
+    }
+    return GetBigEndian(value, 4);
+  }
+  // The bytes up to the next NUL (taken too) into name, at most max of them; false when the
+  // input ends first or there are more. Whole runs of the buffer at a time: a directory is
+  // mostly names.
+  bool GetName(char* name, size_t max, size_t& length) {
+    length = 0;
+    for (;;) {
+      if (next_ == end_ && !Refill()) return false;
+      using Chars = std::char_traits<char>;
+      const char* from = reinterpret_cast<const char*>(next_);
+      const size_t available = static_cast<size_t>(end_ - next_);
+      const char* nul = Chars::find(from, available, '\0');
+      const size_t run = nul ? static_cast<size_t>(nul - from) : available;
+      if (length + run > max) return false;
+      Chars::copy(name + length, from, run);
+      length += run;
+      next_ += run;
+      if (nul) {
+        ++next_;
+        return true;
+      }
+    }
+  }
 
  private:
   bool GetBigEndian(uint32_t& value, int bytes) {
@@ -81,14 +111,7 @@ using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
 // A NUL-terminated name of at most kMaxArchiveNameLength bytes; false when cut short or longer.
 bool ReadName(ByteInput& in, char (&name)[kMaxArchiveNameLength + 1], size_t& length) {
-  length = 0;
-  for (;;) {
-    uint8_t b;
-    if (!in.Get(b)) return false;
-    if (b == 0) break;
-    if (length == kMaxArchiveNameLength) return false;
-    name[length++] = static_cast<char>(b);
-  }
+  if (!in.GetName(name, kMaxArchiveNameLength, length)) return false;
   name[length] = '\0';
   return true;
 }
@@ -453,9 +476,10 @@ bool FetchResourceToTemp(Engine& engine, std::string& name) {
   Storage& st = engine.storage;
   // Copies are files on disk: a game kept in memory has none.
   if (!engine.platform.files->OnDisk()) return false;
-  st.resources.tempFolder.Create();
+  // The temporary folder is made for the first copy, not for a name that is found nowhere.
   if (st.archiveMode) {
     if (auto entry = LocateArchiveEntry(engine, wanted)) {
+      st.resources.tempFolder.Create();
       std::string target = TempCopyPath(engine, ArchiveBaseName(wanted));
       FilePtr in = OpenArchive(engine, entry->archivePath);
       if (!in) CannotOpen(engine, wanted);
@@ -484,6 +508,8 @@ bool FetchResourceToTemp(Engine& engine, std::string& name) {
       return true;
     }
   }
+  if (st.registeredArchives.empty()) return false;
+  st.resources.tempFolder.Create();
   std::string copy;
   if (!FetchFromRegistered(engine, wanted, copy)) return false;
   name = copy;
@@ -513,6 +539,7 @@ bool ReadResource(Engine& engine, std::string_view name, std::vector<uint8_t>& o
     }
   }
   if (!IsSafeResourceName(wanted) || !engine.platform.files->OnDisk()) return false;
+  if (st.registeredArchives.empty()) return false;
   st.resources.tempFolder.Create();
   std::string copy;
   if (!FetchFromRegistered(engine, wanted, copy)) return false;

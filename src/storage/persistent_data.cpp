@@ -66,11 +66,15 @@ std::optional<std::vector<uint8_t>> ReadPersistentFile(Engine& engine, const std
 }
 
 // Writes a persistent file in one piece; on failure the old file stays and the loss is
-// reported.
+// reported. A file that already holds these bytes is left alone: most runs change no setting,
+// and a rewrite costs two flushes to the disk and changes the game folder, whose listing the
+// next start then cannot trust.
 void WritePersistentFile(Engine& engine, const std::string& path,
                          const std::vector<uint8_t>& bytes) {
+  Files& files = *engine.platform.files;
+  if (files.ReadOwnFile(path) == bytes) return;
   std::string error;
-  if (!engine.platform.files->WriteOwnFile(path, bytes.data(), bytes.size(), &error)) {
+  if (!files.WriteOwnFile(path, bytes.data(), bytes.size(), &error)) {
     if (error.empty()) error = "cannot write " + path;
     ReportWarning(engine, error + "; the old file is kept");
   }

@@ -308,14 +308,20 @@ std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path) {
   // The file may grow while it is read: take what fits under the limit and refuse the rest.
   for (;;) {
     if (got == data.size()) {
-      if (static_cast<int64_t>(data.size()) >= kMaxReadFileBytes) {
-        uint8_t probe;
-        ssize_t more = ::read(fd, &probe, 1);
-        failed = more != 0;
+      // Nearly always the file ends at its size: look for more one byte at a time before the
+      // buffer grows (growing clears it).
+      uint8_t probe;
+      ssize_t more = ::read(fd, &probe, 1);
+      if (more < 0 && errno == EINTR) continue;
+      if (more == 0) break;
+      if (more < 0 || static_cast<int64_t>(data.size()) >= kMaxReadFileBytes) {
+        failed = true;
         break;
       }
       data.resize(std::min<size_t>(std::max<size_t>(data.size() * 2, kReadChunk),
                                    static_cast<size_t>(kMaxReadFileBytes)));
+      data[got++] = probe;
+      continue;
     }
     ssize_t n = ::read(fd, data.data() + got, data.size() - got);
     if (n < 0 && errno == EINTR) continue;
