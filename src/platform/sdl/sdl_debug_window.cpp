@@ -12,7 +12,9 @@ namespace {
 
 constexpr const char* kTitleUtf8 =
     "\xe3\x83\x87\xe3\x83\x90\xe3\x83\x83\xe3\x82\xb0\xe3\x82\xa6\xe3\x82\xa3\xe3\x83\xb3\xe3\x83"
-    "\x89\xe3\x82\xa6###mavelt-debug";  // デバッグウィンドウ
+    "\x89\xe3\x82\xa6";  // デバッグウィンドウ
+// ImGui's name of the window: the caption, then an identity of its own.
+constexpr const char* kWindowId = "###mavelt-debug";
 constexpr const char* kStepUtf8 =
     "\xe3\x82\xb9\xe3\x83\x86\xe3\x83\x83\xe3\x83\x97\xe5\xae\x9f\xe8\xa1\x8c";  // ステップ実行
 // The dialog's size in its template's units, as pixels of the window's furniture.
@@ -60,7 +62,8 @@ void SdlDebugWindow::Draw() {
     ImGui::SetNextWindowSize(ImVec2(kWidth, kHeight));
     placed_ = true;
   }
-  if (ImGui::Begin(kTitleUtf8, &open_, ImGuiWindowFlags_NoCollapse)) {
+  const std::string name = std::string(kTitleUtf8) + kWindowId;
+  if (ImGui::Begin(name.c_str(), &open_, ImGuiWindowFlags_NoCollapse)) {
     ImGui::InputTextMultiline("##trace", text_.data(), text_.size() + 1, ImVec2(-1.0f, kTextHeight),
                               ImGuiInputTextFlags_ReadOnly);
     ImGui::Checkbox(kStepUtf8, &step_);
