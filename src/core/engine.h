@@ -13,6 +13,7 @@
 #include "core/save_state.h"
 #include "core/settings.h"
 #include "core/variables.h"
+#include "datafiles/datafiles.h"
 #include "debug/debug_state.h"
 #include "graphics/graphics.h"
 #include "platform/platform.h"
@@ -64,6 +65,7 @@ struct Engine {
   Graphics graphics;
   Audio audio;
   Storage storage;
+  DataFiles dataFiles;
   PluginState plugins;
   DebugState debug;
   SystemMenuState sysmenu;

@@ -126,6 +126,8 @@ struct Interpreter {
   int32_t defineFinished = 0;
   int32_t restartRequest = 0;
   int32_t rmenuResetPending = 0;
+  // `systemcall` is running a system function (RightClickAction reads it).
+  int32_t inSystemcall = 0;
   int32_t savePointTaken = 0;
   // Names given to defsub, lower case, in definition order.
   std::vector<std::string> userCommands;

@@ -244,7 +244,14 @@ void BuildLabelTable(Engine& engine) {
       continue;
     }
     if (c != '*') {
-      while (b[pos] != '\n' && b[pos] != '\0') ++pos;
+      // To the end of the line, or to a NUL before it (which ends the scan).
+      using Chars = std::char_traits<char>;
+      const char* from = b.data() + pos;
+      const size_t rest = b.size() - static_cast<size_t>(pos);
+      const char* newline = Chars::find(from, rest, '\n');
+      const size_t line = newline ? static_cast<size_t>(newline - from) : rest;
+      const char* nul = Chars::find(from, line, '\0');
+      pos += static_cast<int32_t>(nul ? static_cast<size_t>(nul - from) : line);
       continue;
     }
     ++pos;

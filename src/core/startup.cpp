@@ -137,6 +137,7 @@ void GameReset(Engine& engine) {
   SystemMenuGameReset(engine);
   // The archive index first, so that the text window's cursor pictures are found through it.
   StorageGameReset(engine);
+  DataFilesGameReset(engine);
   TextWindowGameReset(engine);
   AudioGameReset(engine);
   in.rmenuResetPending = 0;
@@ -190,6 +191,7 @@ int RunProgram(Engine& engine) {
   }
   engine.outcome.heardAtEnd = HeardNow(engine);
   ShutDown(engine);
+  DataFilesProgramEnd(engine);
   StorageProgramEnd(engine);
   ReleaseInstanceLock(engine);
   return engine.outcome.exit == RunOutcome::Exit::Error ? kExitAfterError : 0;

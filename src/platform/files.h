@@ -32,6 +32,16 @@ class Files {
   // Whole contents; nullopt when missing or unreadable.
   virtual std::optional<std::vector<uint8_t>> ReadAll(std::string_view name_sjis) = 0;
 
+  // Game files that scripts write and delete (table files, `filecreate`, `fileremove`), named
+  // as Resolve names them and refused as it refuses them. A write replaces the file whole as
+  // WriteHostFileAtomic does (an existing file in another letter case is the one replaced);
+  // false when the name is refused, a folder on the way is missing or the write failed (*error,
+  // when given, says why in UTF-8).
+  virtual bool WriteGameFile(std::string_view name_sjis, const void* data, size_t size,
+                             std::string* error = nullptr) = 0;
+  // Deletes an existing game file; false when there is none or it could not be deleted.
+  virtual bool RemoveGameFile(std::string_view name_sjis) = 0;
+
   // The engine's own files (saves, settings, logs), by host path under SaveDir(): read whole
   // (regular files only), replaced as WriteHostFileAtomic does, folders made when missing.
   virtual std::optional<std::vector<uint8_t>> ReadOwnFile(const std::string& path) = 0;

@@ -61,6 +61,22 @@ std::optional<std::vector<uint8_t>> MemoryFiles::ReadAll(std::string_view name_s
   return std::vector<uint8_t>(it->second.begin(), it->second.end());
 }
 
+bool MemoryFiles::WriteGameFile(std::string_view name_sjis, const void* data, size_t size,
+                                std::string* error) {
+  const std::string key = Key(name_sjis);
+  if (key.empty()) {
+    if (error) *error = "cannot write " + SjisToUtf8(name_sjis) + ": refused name";
+    return false;
+  }
+  const char* bytes = static_cast<const char*>(data);
+  files_[key].assign(bytes, bytes + size);
+  return true;
+}
+
+bool MemoryFiles::RemoveGameFile(std::string_view name_sjis) {
+  return files_.erase(Key(name_sjis)) != 0;
+}
+
 std::optional<std::vector<uint8_t>> MemoryFiles::ReadOwnFile(const std::string& path) {
   auto it = own_.find(path);
   if (it == own_.end()) return std::nullopt;

@@ -9,6 +9,7 @@
 // shared struct of its own, never through these interfaces.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
+#include "platform/programs.h"
 
 namespace mavelt {
 
@@ -99,7 +101,38 @@ enum class MessageBoxButtons { Ok, OkCancel, YesNo };
 enum class MessageBoxIcon { None, Information, Question, Warning, Stop };
 enum class MessageBoxResult { Ok, Cancel, Yes, No };
 
-// Window furniture: message boxes, input dialogs and the menu bar.
+// The text-entry dialog box of the input commands: a prompt, an edit box and one button.
+struct InputDialogSpec {
+  std::string title_sjis;
+  std::string prompt_sjis;
+  std::string initial_sjis;  // what the edit box starts with
+  // Escape closes the dialog only when true.
+  bool cancellable = false;
+  // Sizes in points (1/72 inch) of the dialog and of its edit box; 0: the default layout.
+  int dialogWidth = 0;
+  int dialogHeight = 0;
+  int editWidth = 0;
+  int editHeight = 0;
+  // The edit box holds at most this many bytes of Shift-JIS.
+  size_t maxBytes = 255;
+};
+// Checks an entered text: nullopt accepts it; a text (Shift-JIS) refuses it and is shown in a
+// message box titled as the dialog with the stop icon, and the dialog stays.
+using InputCheck = std::function<std::optional<std::string>(const std::string& text_sjis)>;
+
+// An edit field placed over the game screen. The engine edits its text from the typed
+// characters; the chrome only draws it.
+struct TextFieldView {
+  int left = 0;  // game pixels
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int charWidth = 0;  // font cell in pixels
+  int charHeight = 0;
+  std::string text_sjis;
+};
+
+// Window furniture: message boxes, input dialogs, the edit field and the menu bar.
 class Chrome {
  public:
   virtual ~Chrome() = default;
@@ -109,6 +142,13 @@ class Chrome {
   virtual std::optional<std::string> InputText(std::string_view prompt_sjis,
                                                std::string_view title_sjis,
                                                std::string_view initial_sjis) = 0;
+  // Runs the dialog until its button gives a text that check accepts, or Escape closes a
+  // cancellable one (nullopt). This one asks InputText again after each refusal.
+  virtual std::optional<std::string> InputDialog(const InputDialogSpec& spec,
+                                                 const InputCheck& check);
+  // Shows the edit field (null: none). The engine keeps it alive while it is shown and calls
+  // again after every change.
+  virtual void SetTextField(const TextFieldView* field) {}
   // The menu bar to draw, or null for none. The model stays owned by the engine.
   virtual void SetMenu(const MenuModel* menu) = 0;
   // Whether SetMenu's model is drawn (and so needs all its items at once).
@@ -139,7 +179,9 @@ struct Platform {
   // Null: no sound device.
   AudioOut* audio = nullptr;
   WallClock* wallClock = nullptr;
-  Fonts* fonts = nullptr;  // null: text is laid out but draws nothing
+  Fonts* fonts = nullptr;            // null: text is laid out but draws nothing
+  Programs* programs = nullptr;      // null: nothing is ever started
+  UserRegistry* registry = nullptr;  // null: no per-user values
   // Null: no window to show it in; the engine still keeps the debug text and writes its log.
   DebugWindow* debugWindow = nullptr;
 };

@@ -55,7 +55,10 @@ WaitResult Wait(Engine& engine, const WaitSpec& spec) {
     if (finished) return WaitResult::Completed;
     if (spec.deadline && Reached(clock.NowMs(), *spec.deadline)) return WaitResult::Completed;
     handled = nullptr;
-    if (PumpMessage(engine, message)) {
+    if (spec.intercept && engine.platform.host->Peek(message, false) && spec.intercept(message)) {
+      engine.platform.host->Peek(message, true);
+      handled = &message;
+    } else if (PumpMessage(engine, message)) {
       handled = &message;
     } else {
       SleepUntilDue(engine, spec);

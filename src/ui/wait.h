@@ -54,6 +54,10 @@ struct WaitSpec {
   // The same for moments that only keep the picture moving (a layer plug-in's timer): like an
   // animation frame they never keep a headless run from ending idle.
   std::function<int32_t()> displayWakeIn{};
+  // Takes a queued message before the window procedure sees it (the keys and characters typed
+  // into an edit field): true means it was handled here and is not dispatched. Called with the
+  // message still queued; it is removed either way.
+  std::function<bool(const Message&)> intercept{};
 };
 
 WaitResult Wait(Engine& engine, const WaitSpec& spec);

@@ -37,4 +37,27 @@ std::optional<std::string> HeadlessChrome::InputText(std::string_view prompt_sji
   return result;
 }
 
+std::optional<std::string> HeadlessChrome::InputDialog(const InputDialogSpec& spec,
+                                                       const InputCheck& check) {
+  for (;;) {
+    std::optional<InputEvent> answer = events_.TakeAnswer();
+    std::string text = spec.initial_sjis;
+    if (answer && answer->text == "cancel") {
+      if (!spec.cancellable) continue;  // Escape does nothing here
+      boxes_.push_back({spec.title_sjis, spec.prompt_sjis, MessageBoxButtons::OkCancel,
+                        MessageBoxResult::Cancel});
+      return std::nullopt;
+    }
+    if (answer) text = Utf8ToSjis(answer->text);
+    if (text.size() > spec.maxBytes) text.resize(spec.maxBytes);
+    boxes_.push_back(
+        {spec.title_sjis, spec.prompt_sjis, MessageBoxButtons::OkCancel, MessageBoxResult::Ok});
+    std::optional<std::string> refusal = check(text);
+    if (!refusal) return text;
+    // The refusal's box has only OK: it takes no answer.
+    boxes_.push_back({spec.title_sjis, *refusal, MessageBoxButtons::Ok, MessageBoxResult::Ok});
+    if (!answer) throw StopRun{StopRun::Reason::Idle};
+  }
+}
+
 }  // namespace mavelt

@@ -19,6 +19,7 @@
 
 #include "base/chars.h"
 #include "platform/encoding.h"
+#include "platform/output_files.h"
 
 namespace mavelt {
 
@@ -216,6 +217,22 @@ std::optional<std::vector<uint8_t>> PosixFiles::ReadAll(std::string_view name_sj
   auto path = Resolve(name_sjis);
   if (!path) return std::nullopt;
   return ReadHostFile(*path);
+}
+
+bool PosixFiles::WriteGameFile(std::string_view name_sjis, const void* data, size_t size,
+                               std::string* error) {
+  auto path = OutputPath(*this, name_sjis);
+  if (!path) {
+    if (error)
+      *error = "cannot write " + SjisToUtf8(name_sjis) + ": no such place in the game folder";
+    return false;
+  }
+  return WriteHostFileAtomic(*path, data, size, error);
+}
+
+bool PosixFiles::RemoveGameFile(std::string_view name_sjis) {
+  auto path = Resolve(name_sjis);
+  return path && ::unlink(path->c_str()) == 0;
 }
 
 std::optional<std::vector<uint8_t>> PosixFiles::ReadOwnFile(const std::string& path) {
