@@ -111,6 +111,8 @@ TEST(DataFileDialogs, TheTextFieldEndsByTabEnterOrEscape) {
   for (const Case& c : std::initializer_list<Case>{
            {"Enter keeps the text", "10 char c\n20 key Return\n", "abc", 0},
            {"Tab gives lastResult 1", "10 key Tab\n", "ab", 1},
+           {"Japanese is typed whole", "10 char 日\n20 key Backspace\n30 char 本\n40 key Return\n",
+            "ab本", 0},
            {"Backspace takes a character", "10 key Backspace\n20 key Return\n", "a", 0},
            {"Escape empties, a second ends",
             "10 key Escape\n20 char x\n30 key Escape\n"

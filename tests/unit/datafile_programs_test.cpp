@@ -5,9 +5,11 @@
 
 #include <filesystem>
 
+#include "core/error_box.h"
 #include "datafiles/programs.h"
 #include "debug/state_dump.h"
 #include "interpreter_test_util.h"
+#include "platform/memory_files.h"
 #include "platform/posix/posix_programs.h"
 
 namespace mavelt::test {
@@ -117,6 +119,61 @@ TEST(DataFilePrograms, ProgramsStartFromTheirArgumentVector) {
   EXPECT_TRUE(std::filesystem::exists(folder / "c"));
   EXPECT_EQ(programs.Start({"/no/such/program"}, folder.string(), false), 0);
   std::filesystem::remove_all(folder);
+}
+
+// The program started by winexec: it runs for a given number of polls.
+class CountingPrograms final : public Programs {
+ public:
+  explicit CountingPrograms(int polls) : polls_(polls) {}
+  int Start(const std::vector<std::string>& arguments, const std::string& folder,
+            bool maximised) override {
+    Record({StartedProgram::Kind::Program, arguments});
+    return 1;
+  }
+  bool Running(int handle) override { return ++asked_ < polls_; }
+  bool Open(const std::string& target, const std::string& folder) override { return true; }
+  int asked() const { return asked_; }
+
+ private:
+  int polls_;
+  int asked_ = 0;
+};
+
+// An engine that has not run, whose winexec is called directly on a text.
+struct WinexecProbe {
+  explicit WinexecProbe(int polls) : programs(polls), host(files, {}) {
+    host.platform().programs = &programs;
+    engine = std::make_unique<Engine>(host.platform());
+  }
+  void Run(const std::string& arguments) {
+    engine->interp.script.buffer = arguments;
+    engine->interp.position = 0;
+    engine->commands.Find("winexec")->handler(*engine);
+  }
+  MemoryFiles files;
+  CountingPrograms programs;
+  HeadlessPlatform host;
+  std::unique_ptr<Engine> engine;
+};
+
+TEST(DataFilePrograms, AWaitEndsWhenTheProgramEndsOrSignals) {
+  WinexecProbe ended(4);
+  ended.Run("\"viewer\",1");
+  EXPECT_EQ(ended.programs.asked(), 4);
+  EXPECT_GE(ended.host.NowMs(), 20u);  // polled every 10 ms, the clock moving meanwhile
+
+  WinexecProbe goOn(1000000);
+  goOn.host.Post({static_cast<Msg>(0x400 + 10), 0, 0});
+  goOn.Run("\"viewer\",1");
+  EXPECT_LT(goOn.programs.asked(), 5);
+
+  WinexecProbe quit(1000000);
+  quit.host.Post({static_cast<Msg>(0x400 + 20), 0, 0});
+  EXPECT_THROW(quit.Run("\"viewer\",1"), ProgramEnd);
+
+  WinexecProbe noWait(1000000);
+  noWait.Run("\"viewer\",0");
+  EXPECT_EQ(noWait.programs.asked(), 0);
 }
 
 }  // namespace
