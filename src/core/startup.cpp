@@ -115,7 +115,7 @@ void EngineStart(Engine& engine) {
   if (!engine.window.menuDeleted) engine.window.fontMenuPending = true;
   LoadLogs(engine);
   LoadDefaultBacklogButtons(engine);
-  LoadSettings(engine);
+  if (auto settings = LoadSettings(engine)) PostSettingsMenuCommands(engine, *settings);
   AudioSettingsLoaded(engine);
   ShowMainWindow(engine);
   PresentScreen(engine);

@@ -321,8 +321,7 @@ void PluginsProgramStart(Engine& engine) {
   h.MvltPresentWindow = PresentWindowOfPlugin;
   h.MvltGetTime = GetTime;
   h.MvltSleep = SleepForPlugin;
-  engine.storage.resources.plugins.SetOnLoad(
-      [&engine](const Library& module) { Connect(engine, module); });
+  engine.plugins.cache.SetOnLoad([&engine](const Library& module) { Connect(engine, module); });
   engine.graphics.hooks.drawLayerPlugin = DrawLayer;
 }
 

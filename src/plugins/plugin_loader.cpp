@@ -59,7 +59,7 @@ void PluginCache::ReleaseAll() {
 }
 
 void* GetPluginProc(Engine& engine, std::string_view dll_name, const char* entry_name) {
-  return engine.storage.resources.plugins.GetProc(*engine.platform.files, dll_name, entry_name);
+  return engine.plugins.cache.GetProc(*engine.platform.files, dll_name, entry_name);
 }
 
 }  // namespace mavelt

@@ -1,8 +1,8 @@
 #pragma once
 
-// Plug-in state of the run: the C boundary every call into a plug-in goes through, the table of
-// engine functions handed to plug-ins, the pictures they see, and the layer table. Nothing here
-// is saved with a game.
+// Plug-in state of the run: the loaded plug-ins, the C boundary every call into a plug-in goes
+// through, the table of engine functions handed to plug-ins, the pictures they see, and the
+// layer table. Nothing here is saved with a game.
 
 #include <array>
 #include <cstdint>
@@ -10,6 +10,7 @@
 
 #include "mavelt/plugin.h"
 #include "plugins/boundary.h"
+#include "plugins/plugin_loader.h"
 
 namespace mavelt {
 
@@ -28,6 +29,9 @@ struct LayerSlot {
 };
 
 struct PluginState {
+  // The loaded plug-ins; first, so that they are unloaded after everything below that may hold
+  // their entry points.
+  PluginCache cache;
   PluginBoundary boundary;
   // The engine's functions as plug-ins call them; host.engine is the owning Engine.
   MvltHost host{};

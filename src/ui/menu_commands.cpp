@@ -4,6 +4,7 @@
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
+#include "storage/persistent_data.h"
 #include "ui/ui_texts.h"
 
 namespace mavelt {
@@ -90,6 +91,19 @@ void BuildFontMenu(Engine& engine) {
     }
     ++counter;
   }
+}
+
+void PostSettingsMenuCommands(Engine& engine, const SettingsRecord& r) {
+  Host& host = *engine.platform.host;
+  auto post = [&](int id) { host.Post({Msg::Command, static_cast<uint32_t>(id), 0}); };
+  if (r.fullScreen == 1) post(kCmdFullScreen);
+  if (r.soundOn == 0) post(kCmdWaveOff);
+  if (r.cdOn == 0) post(kCmdCdOff);
+  if (r.readSkip == 0) post(kCmdReadSkipOff);
+  if (r.pageMode == 1) post(kCmdPageMode);
+  if (r.textSpeed >= 0 && r.textSpeed <= 2) post(kCmdTextSlow + r.textSpeed);
+  const std::string& font = engine.persisted.fontName;
+  if (font.empty() || font == text_sjis::kDefaultFontFace) post(kCmdDefaultFont);
 }
 
 void EnsureFontMenu(Engine& engine) {

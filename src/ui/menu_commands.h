@@ -5,6 +5,7 @@
 namespace mavelt {
 
 struct Engine;
+struct SettingsRecord;
 class MenuModel;
 
 constexpr int kCmdQuit = 40001;
@@ -45,6 +46,9 @@ void EnsureFontMenu(Engine& engine);
 // Hands the menu bar (or none) to the platform, with its font items when the platform draws it.
 void SetMenuBar(Engine& engine, const MenuModel* menu);
 void ShowMenuBar(Engine& engine, bool shown);
+// Posts the menu commands that make the window's state what the settings file stored (full
+// screen, sound, CD, read skip, page mode, text speed, the default font), as if chosen.
+void PostSettingsMenuCommands(Engine& engine, const SettingsRecord& settings);
 void EnterFullScreen(Engine& engine);
 void LeaveFullScreen(Engine& engine);
 
