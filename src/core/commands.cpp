@@ -9,15 +9,17 @@
 #include "core/error_box.h"
 #include "core/reader.h"
 #include "plugins/layers.h"
+#include "ui/menu_customise.h"
 
 namespace mavelt {
 
 namespace {
 
-// `game`: ends the definition phase; the current face becomes the default face; the layer
-// plug-ins start.
+// `game`: ends the definition phase; the current face becomes the default face; a rebuilt
+// menu bar gets its check marks from the settings; the layer plug-ins start.
 void CmdGame(Engine& engine) {
   engine.interp.defineFinished = 1;
+  TickRebuiltMenu(engine);
   InitializeLayers(engine);
 }
 

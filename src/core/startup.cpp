@@ -100,6 +100,8 @@ void EngineStart(Engine& engine) {
   engine.window.resetRequest = 0;
   in.rmenuResetPending = 0;
   engine.window.readSkip = 1;
+  // The definition block runs again after `definereset`: it may rebuild the menu bar again.
+  engine.window.fontListSkipped = engine.window.menuReplaced = 0;
   StopAllSound(engine);
   TextEngineStart(engine);
   SystemMenuEngineStart(engine);
@@ -112,7 +114,8 @@ void EngineStart(Engine& engine) {
   BuildLabelTable(engine);
   RunStatements(engine, 1);
   if (engine.window.quitting || in.restartRequest) return;
-  if (!engine.window.menuDeleted) engine.window.fontMenuPending = true;
+  if (!engine.window.menuDeleted && !engine.window.fontListSkipped)
+    engine.window.fontMenuPending = true;
   LoadLogs(engine);
   LoadDefaultBacklogButtons(engine);
   if (auto settings = LoadSettings(engine)) PostSettingsMenuCommands(engine, *settings);

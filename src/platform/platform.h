@@ -17,6 +17,8 @@
 
 #include "platform/audio_out.h"
 #include "platform/civil_time.h"
+#include "platform/cursor_file.h"
+#include "platform/dialog_model.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
@@ -82,6 +84,8 @@ class Host {
   virtual void CenterWindow() = 0;
   virtual void ShowWindow() = 0;
   virtual void Minimize() = 0;
+  // The pointer's picture over the window: a pointer file's, or the standard arrow (null).
+  virtual void SetCursorImage(const CursorImage* image) {}
   virtual void StartTimer(uint32_t id, int period_ms) = 0;
   virtual void StopTimer(uint32_t id) = 0;
   // The window is gone; a later Post is dropped.
@@ -153,6 +157,9 @@ class Chrome {
   virtual void SetMenu(const MenuModel* menu) = 0;
   // Whether SetMenu's model is drawn (and so needs all its items at once).
   virtual bool DrawsMenu() const { return true; }
+  // A modal settings dialog: the player changes the model's controls (each change reported
+  // through its changed callback) until a button, Escape or the close box ends it.
+  virtual DialogEnd RunDialog(DialogModel& dialog) { return DialogEnd::Cancelled; }
 };
 
 // The debug window for script authors: a read-only text (Shift-JIS, lines ended by "\r\n")

@@ -2,11 +2,14 @@
 
 // Menu command identifiers and what choosing them does.
 
+#include <vector>
+
+#include "platform/menu_model.h"
+
 namespace mavelt {
 
 struct Engine;
 struct SettingsRecord;
-class MenuModel;
 
 constexpr int kCmdQuit = 40001;
 constexpr int kCmdFullScreen = 40002;
@@ -37,6 +40,9 @@ constexpr int kCmdAutoSpeedDialog = 40031;
 constexpr int kMenuHotZoneRows = 20;
 
 void RunMenuCommand(Engine& engine, int id);
+// The font items of the installed fixed-pitch Japanese faces in enumeration order, their
+// identifiers counting from 0; fills the face table they choose from.
+std::vector<MenuItem> FontItems(Engine& engine);
 // The installed fixed-pitch Japanese faces as font items before "デフォルト" (40004), their
 // identifiers counting from 0.
 void BuildFontMenu(Engine& engine);

@@ -60,17 +60,6 @@ void AttachMenuInFullScreen(Engine& engine) {
   PresentScreen(engine);
 }
 
-// The custom cursor is forced while the pointer is strictly inside the game screen.
-void ApplyCustomCursor(Engine& engine) {
-  Window& w = engine.window;
-  if (!w.customCursor) return;
-  int x = 0, y = 0;
-  engine.platform.host->CursorPos(x, y);
-  bool inside = x > 0 && y > 0 && x < w.screenWidth && y < w.screenHeight;
-  // Setting a loaded cursor image needs the cursor loader, which the cursor command brings.
-  (void)inside;
-}
-
 // The accelerator table: Alt+Enter gives the full-screen toggle command.
 void TranslateAccelerator(Engine& engine, const Message& m) {
   if (m.msg == Msg::SysKeyDown && m.wParam == vk::kReturn) {
@@ -93,7 +82,8 @@ void WindowProcedure(Engine& engine, const Message& m) {
   Window& w = engine.window;
   Host& host = *engine.platform.host;
   w.lastMessage = static_cast<int32_t>(m.msg);
-  if (m.msg != Msg::Timer) ApplyCustomCursor(engine);
+  // A custom pointer (`mousecursor`) needs no forcing here: the platform keeps it over the
+  // window once set.
   switch (m.msg) {
     case Msg::KeyDown:
     case Msg::SysKeyDown:

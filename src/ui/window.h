@@ -51,13 +51,16 @@ struct Window {
   int32_t rgosubPending = 0;
   int32_t menuHidden = 0;
   int32_t menuDeleted = 0;
+  // `resetmenu` replaced the menu bar (it may do so once); `resetmenu` or `deletemenu` was
+  // used, so the start-up font list is not built.
+  int32_t menuReplaced = 0;
+  int32_t fontListSkipped = 0;
   // The font items are still to be added to hMenu (see EnsureFontMenu).
   bool fontMenuPending = false;
   int32_t displaySwitching = 0;
   int32_t screenWidth = 640;
   int32_t screenHeight = 480;
-  // Cursor to force inside the client area (0: none). Set by the cursor command once cursor
-  // files can be loaded.
+  // A pointer file's picture is shown over the game screen (`mousecursor`); 0: the arrow.
   int32_t customCursor = 0;
   int32_t functionKeysCaptured = 0;
   int32_t enterKeyCaptured = 0;

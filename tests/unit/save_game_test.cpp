@@ -382,14 +382,16 @@ TEST(SavePosition, StatementsBeyondTheScriptDoNotResolve) {
     const char* name;
     SavedStatement saved;
   } cases[] = {
-      {"line past the end", {3, 0}},
-      {"colon past the line end", {0, 2}},
-      {"negative line", {-1, 0}},
+      {"line past the end", {3, 0}},       {"the end behind the last line feed", {2, 0}},
+      {"colon past the line end", {0, 2}}, {"negative line", {-1, 0}},
       {"negative statement", {0, -1}},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(PositionOfStatement("a:b\nc\n", c.saved)) << c.name;
   }
+  // Behind the last file the script holds blank lines only: nothing there can be resumed.
+  EXPECT_FALSE(PositionOfStatement("a\n\n \n:~\n", {1, 0}));
+  EXPECT_EQ(PositionOfStatement("a\n\n b\n", {1, 0}), 2);
   // An edited script keeps working while the saved line has enough colons.
   EXPECT_EQ(PositionOfStatement("x\nnew:text:b\n", {1, 2}), 11);
 }

@@ -39,9 +39,15 @@ class HeadlessChrome final : public Chrome {
   void SetMenu(const MenuModel* menu) override { menu_ = menu; }
   // The menu is only kept: its font items are added when a menu command first comes.
   bool DrawsMenu() const override { return false; }
+  // Answered by the next `answer`: "ok" or "cancel", or control settings "ID=VALUE ..."
+  // (a slider's position, a list's entry from 0) optionally followed by ok or cancel; settings
+  // alone close the dialog as OK does. Without an answer the dialog closes as OK.
+  DialogEnd RunDialog(DialogModel& dialog) override;
 
   const std::vector<ShownBox>& shownBoxes() const { return boxes_; }
   const MenuModel* menu() const { return menu_; }
+  // The dialogs shown, as they were when closed.
+  const std::vector<DialogModel>& shownDialogs() const { return dialogs_; }
   // The edit field shown now (null: none), and every text it was shown with.
   const TextFieldView* textField() const { return field_; }
   const std::vector<std::string>& textFieldTexts() const { return fieldTexts_; }
@@ -50,6 +56,7 @@ class HeadlessChrome final : public Chrome {
   HeadlessEvents& events_;
   const MenuModel* menu_ = nullptr;
   std::vector<ShownBox> boxes_;
+  std::vector<DialogModel> dialogs_;
   const TextFieldView* field_ = nullptr;
   std::vector<std::string> fieldTexts_;
 };

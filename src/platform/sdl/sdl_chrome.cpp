@@ -138,6 +138,29 @@ void SdlChrome::SetTextField(const TextFieldView* field) {
   window_.needRender = true;
 }
 
+// A settings dialog drawn with ImGui, run in its own loop like the input box.
+DialogEnd SdlChrome::RunDialog(DialogModel& model) {
+  if (window_.destroyed) return DialogEnd::Cancelled;
+  SdlDialog dialog;
+  dialog.model = &model;
+  dialog.scale = window_.chromeScale;
+  menuBar_.RequireText(SdlDialogText(model));
+  settingsDialog_ = &dialog;
+  SDL_ShowWindow(window_.window);
+  while (!dialog.done && !window_.destroyed) {
+    display_->Render();
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, kSettleFrameMs)) {
+      do {
+        if (events_->HandleInModal(e)) dialog.done = true;
+      } while (SDL_PollEvent(&e));
+    }
+  }
+  settingsDialog_ = nullptr;
+  window_.needRender = true;
+  return dialog.end;
+}
+
 void SdlChrome::SetMenu(const MenuModel* menu) {
   int before = MenuHeight();
   menuBar_.SetMenu(menu);
@@ -179,6 +202,7 @@ void SdlChrome::Draw() {
   debugWindow_.Draw();
   if (field_) DrawTextField();
   if (dialog_) DrawInputDialog(*dialog_);
+  if (settingsDialog_) DrawSdlDialog(*settingsDialog_);
   ImGui::Render();
   imguiRenderer_->Draw(ImGui::GetDrawData());
 }

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/sdl/imgui_sdl_renderer.h"
 #include "platform/sdl/sdl_debug_window.h"
+#include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -53,6 +54,7 @@ class SdlChrome final : public Chrome {
                                          const InputCheck& check) override;
   void SetTextField(const TextFieldView* field) override;
   void SetMenu(const MenuModel* menu) override;
+  DialogEnd RunDialog(DialogModel& dialog) override;
 
   bool HasMenu() const { return menuBar_.menu() != nullptr; }
   // Height of the menu bar in window pixels (0 without a menu).
@@ -102,6 +104,7 @@ class SdlChrome final : public Chrome {
   SdlMenuBar menuBar_;
   InputBox* dialog_ = nullptr;
   const TextFieldView* field_ = nullptr;
+  SdlDialog* settingsDialog_ = nullptr;
   SdlDebugWindow debugWindow_{[this](const std::string& fresh) { DebugWindowChanged(fresh); }};
 };
 
