@@ -15,6 +15,7 @@
 #include "text/backlog.h"
 #include "text/selection.h"
 #include "text/text_window.h"
+#include "ui/dialogs.h"
 #include "ui/ui_texts.h"
 #include "ui/wait.h"
 #include "ui/window.h"
@@ -127,13 +128,15 @@ After RunFunction(Engine& engine, int32_t function, bool fromMenu) {
       PutTextBack(engine);
       HideWindowUntilClick(engine);
       return After::Close;
-    // The save/load dialog box is not built: its functions open the slot screens.
     case kFunctionLoad:
-    case kFunctionLoadDialog:
       return LoadFromSlot(engine);
     case kFunctionSave:
-    case kFunctionSaveDialog:
       return SaveToSlot(engine);
+    case kFunctionLoadDialog:
+      return RunSaveLoadDialog(engine, false) ? After::CloseTextGone : After::Close;
+    case kFunctionSaveDialog:
+      RunSaveLoadDialog(engine, true);
+      return After::Close;
     case kFunctionReset:
       if (AskQuestion(engine, sysmenu_sjis::kResetQuestion) == Answer::Yes) {
         RequestReset(engine);
