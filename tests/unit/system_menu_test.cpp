@@ -7,6 +7,7 @@
 #include "image_test_pictures.h"
 #include "save/save_game.h"
 #include "sysmenu/slot_screen.h"
+#include "sysmenu/system_menu.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -378,5 +379,21 @@ TEST(SlotScreen, AnEmptySlotInTheLoadScreenOnlyPlaysTheWarning) {
   EXPECT_EQ(g.Num(0), 0);
 }
 
+// Functions 6 and 7 (savedlg, loaddlg) open the save/load dialog box, not the slot screens.
+TEST(SystemFunctions, TheDialogFunctionsSaveAndLoadThroughTheDialogBox) {
+  TestGame g;
+  g.Script("", "mov %0,7\nend\n");
+  // The answers are left for the dialogs opened after the run: the third slot, then the same.
+  g.Run("9000 answer 1004=2\n9000 answer 1004=2\n");
+  Engine& e = g.engine();
+  RightClickAction(e, 6);
+  EXPECT_TRUE(SlotStatus(e, 3).exists);
+  RightClickAction(e, 7);
+  const auto& shown = g.host().chrome().shownDialogs();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(Utf8(shown[0].title), "セーブメニュー");
+  EXPECT_EQ(Utf8(shown[1].title), "ロードメニュー");
+  EXPECT_EQ(e.window.gameLoaded, 1);
+}
 }  // namespace
 }  // namespace mavelt::test
