@@ -65,6 +65,8 @@ struct Window {
   uint8_t clickTrapArmed = 0;
   int32_t clickTrapVariable = 0;
   int32_t waveStopsOnClick = 0;
+  // Set while a movie plays (or, once plug-ins run, an `exec_dll` plug-in).
+  int32_t busy = 0;
   int32_t currentFontItem = 40004;
   // Texts of the version box (Shift-JIS); the version string setting replaces both.
   std::string versionLine{ui_sjis::kDefaultVersionLine};
