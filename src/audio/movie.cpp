@@ -142,7 +142,9 @@ void WaitForEnd(Engine& engine, const PlaySpec& spec) {
                       Rewind(engine);
                       return false;
                     },
-                .wakeIn = [&] { return m.player ? m.player->NextDueMs() : -1; }});
+                .wakeIn = [&] { return !spec.loop && m.player ? m.player->NextDueMs() : -1; },
+                // A looping movie ends only by a click or a reset: its frames wait for input.
+                .displayIn = [&] { return spec.loop && m.player ? m.player->NextDueMs() : -1; }});
   // Clicks made during the movie belong to it.
   w.leftClicked = w.rightClicked = 0;
 }

@@ -30,6 +30,7 @@ void SleepUntilDue(Engine& engine, const WaitSpec& spec) {
   // ends the wait.
   int32_t background = SpriteAnimationDueMs(engine);
   Earliest(background, MainTimerDueMs(engine));
+  if (spec.displayIn) Earliest(background, spec.displayIn());
   const bool displayOnly = timeout < 0 && background >= 0;
   Earliest(timeout, background);
   engine.platform.host->WaitMessage(timeout, displayOnly);

@@ -51,6 +51,10 @@ struct WaitSpec {
   // time, a save after a second), or -1 for none. Called before each sleep; it only wakes the
   // wait, `done` decides whether it ends.
   std::function<int32_t()> wakeIn{};
+  // Milliseconds until the caller's own picture next changes (a movie's next frame), or -1.
+  // Like a sprite animation frame it wakes the wait but does not keep a headless run alive:
+  // a wait that only shows pictures until input comes ends as idle when no input is left.
+  std::function<int32_t()> displayIn{};
 };
 
 WaitResult Wait(Engine& engine, const WaitSpec& spec);

@@ -252,22 +252,35 @@ bool Rewind(void* handle) {
   return static_cast<Movie*>(handle)->Open();
 }
 
-// Resamples one decoded block (or, with in null, what the resampler still holds).
-bool Resample(SwrContext* swr, const AVFrame* in, int64_t& left, std::vector<int16_t>& block,
-              MovieSoundSink sink, void* context) {
-  const int inSamples = in ? in->nb_samples : 0;
-  const int room = swr_get_out_samples(swr, inSamples);
-  if (room <= 0) return true;
-  block.resize(static_cast<size_t>(room) * kStereo);
-  uint8_t* out[] = {reinterpret_cast<uint8_t*>(block.data())};
-  const int n = swr_convert(
-      swr, out, room, in ? const_cast<const uint8_t**>(in->extended_data) : nullptr, inSamples);
-  if (n <= 0) return n == 0;
-  const int64_t take = std::min<int64_t>(n, left);
-  sink(context, block.data(), static_cast<size_t>(take));
-  left -= take;
-  return left > 0;
-}
+// Resamples one decoded block (or, with in null, what the resampler still holds) into the
+// sink. A mono sound is resampled as it is and then put on both sides at full level.
+struct Resampler {
+  SwrContext* swr = nullptr;
+  bool mono = false;
+  std::vector<int16_t> block;
+  std::vector<int16_t> stereo;
+
+  bool Run(const AVFrame* in, int64_t& left, MovieSoundSink sink, void* context) {
+    const int inSamples = in ? in->nb_samples : 0;
+    const int room = swr_get_out_samples(swr, inSamples);
+    if (room <= 0) return true;
+    block.resize(static_cast<size_t>(room) * (mono ? 1 : kStereo));
+    uint8_t* out[] = {reinterpret_cast<uint8_t*>(block.data())};
+    const int n = swr_convert(
+        swr, out, room, in ? const_cast<const uint8_t**>(in->extended_data) : nullptr, inSamples);
+    if (n <= 0) return n == 0;
+    const int64_t take = std::min<int64_t>(n, left);
+    const int16_t* samples = block.data();
+    if (mono) {
+      stereo.resize(static_cast<size_t>(take) * kStereo);
+      for (int64_t i = 0; i < take; ++i) stereo[2 * i] = stereo[2 * i + 1] = block[i];
+      samples = stereo.data();
+    }
+    sink(context, samples, static_cast<size_t>(take));
+    left -= take;
+    return left > 0;
+  }
+};
 
 void DecodeSound(void* handle, int rate, int64_t maxFrames, MovieSoundSink sink, void* context) {
   Movie& m = *static_cast<Movie*>(handle);
@@ -278,19 +291,18 @@ void DecodeSound(void* handle, int rate, int64_t maxFrames, MovieSoundSink sink,
   } else {
     av_channel_layout_copy(&inLayout, &m.sound->ch_layout);
   }
-  AVChannelLayout outLayout = AV_CHANNEL_LAYOUT_STEREO;
-  SwrContext* swr = nullptr;
-  if (swr_alloc_set_opts2(&swr, &outLayout, AV_SAMPLE_FMT_S16, rate, &inLayout, m.sound->sample_fmt,
-                          m.sound->sample_rate, 0, nullptr) < 0 ||
-      swr_init(swr) < 0) {
-    swr_free(&swr);
-    av_channel_layout_uninit(&inLayout);
-    return;
-  }
+  Resampler r;
+  r.mono = inLayout.nb_channels == 1;
+  AVChannelLayout outLayout{};
+  av_channel_layout_default(&outLayout, r.mono ? 1 : kStereo);
+  const bool ready = swr_alloc_set_opts2(&r.swr, &outLayout, AV_SAMPLE_FMT_S16, rate, &inLayout,
+                                         m.sound->sample_fmt, m.sound->sample_rate, 0,
+                                         nullptr) >= 0 &&
+                     swr_init(r.swr) >= 0;
   av_channel_layout_uninit(&inLayout);
-  AVPacket* packet = av_packet_alloc();
-  AVFrame* frame = av_frame_alloc();
-  std::vector<int16_t> block;
+  av_channel_layout_uninit(&outLayout);
+  AVPacket* packet = ready ? av_packet_alloc() : nullptr;
+  AVFrame* frame = ready ? av_frame_alloc() : nullptr;
   int64_t left = maxFrames;
   bool more = packet && frame && left > 0;
   bool flushed = false;
@@ -299,7 +311,7 @@ void DecodeSound(void* handle, int rate, int64_t maxFrames, MovieSoundSink sink,
     if (got == 0) {
       // A block whose format differs from the stream's (rare mid-stream changes) is skipped.
       if (frame->format == m.sound->sample_fmt && frame->sample_rate == m.sound->sample_rate) {
-        more = Resample(swr, frame, left, block, sink, context);
+        more = r.Run(frame, left, sink, context);
       }
       av_frame_unref(frame);
       continue;
@@ -313,10 +325,10 @@ void DecodeSound(void* handle, int rate, int64_t maxFrames, MovieSoundSink sink,
     if (packet->stream_index == m.soundIndex) avcodec_send_packet(m.sound, packet);
     av_packet_unref(packet);
   }
-  if (left > 0) Resample(swr, nullptr, left, block, sink, context);
+  if (ready && left > 0) r.Run(nullptr, left, sink, context);
   av_frame_free(&frame);
   av_packet_free(&packet);
-  swr_free(&swr);
+  swr_free(&r.swr);
   m.Open();
 }
 
