@@ -2,16 +2,15 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/engine.h"
 #include "core/startup.h"
 #include "debug/state_dump.h"
+#include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/save_root.h"
@@ -48,19 +47,9 @@ bool ParseMs(const std::string& text, uint32_t& out) {
 
 // The folder a file is to be written in exists (checked before the run, not after it).
 bool FolderOfExists(const std::string& path) {
-  std::filesystem::path folder = std::filesystem::path(path).parent_path();
-  if (folder.empty()) return true;
-  std::error_code ec;
-  return std::filesystem::is_directory(folder, ec);
-}
-
-bool ReadText(const std::string& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::stringstream ss;
-  ss << in.rdbuf();
-  out = ss.str();
-  return true;
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return true;
+  return mavelt::IsHostFolder(slash == 0 ? std::string("/") : path.substr(0, slash));
 }
 
 }  // namespace
@@ -154,13 +143,11 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   if (gameDir.empty()) gameDir = ".";
-  std::error_code ec;
-  if (!std::filesystem::is_directory(gameDir, ec)) {
+  if (!mavelt::IsHostFolder(gameDir)) {
     std::fprintf(stderr, "mavelt: %s is not a game folder\n", gameDir.c_str());
     return kExitUsage;
   }
-  if (!saveDir.empty() && !std::filesystem::is_directory(saveDir, ec) &&
-      !std::filesystem::create_directories(saveDir, ec)) {
+  if (!saveDir.empty() && !mavelt::MakeHostFolders(saveDir)) {
     std::fprintf(stderr, "mavelt: cannot make the save folder %s\n", saveDir.c_str());
     return kExitUsage;
   }
@@ -170,12 +157,13 @@ int main(int argc, char** argv) {
 
   if (headless) {
     if (!inputPath.empty()) {
-      std::string source, error;
-      if (!ReadText(inputPath, source)) {
+      std::string error;
+      std::optional<std::string> source = mavelt::ReadUserFile(inputPath);
+      if (!source) {
         std::fprintf(stderr, "mavelt: cannot read %s\n", inputPath.c_str());
         return kExitUsage;
       }
-      if (!mavelt::ParseInputScript(source, options.events, error)) {
+      if (!mavelt::ParseInputScript(*source, options.events, error)) {
         std::fprintf(stderr, "mavelt: %s: %s\n", inputPath.c_str(), error.c_str());
         return kExitUsage;
       }
@@ -189,9 +177,10 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
     if (!dumpPath.empty()) {
-      std::ofstream out(dumpPath, std::ios::binary);
-      out << mavelt::DumpStateJson(*engine, host.shownBoxes());
-      if (!out) {
+      std::string json = mavelt::DumpStateJson(*engine, host.shownBoxes());
+      std::unique_ptr<mavelt::WriteStream> out = mavelt::CreateHostFile(dumpPath);
+      bool written = out && out->Write(json.data(), json.size());
+      if (!out || !out->Close() || !written) {
         std::fprintf(stderr, "mavelt: cannot write %s\n", dumpPath.c_str());
         return kExitUsage;
       }

@@ -131,20 +131,21 @@ void WaitForEnd(Engine& engine, const PlaySpec& spec) {
   MovieState& m = State(engine);
   DropPendingClicks(engine);
   w.leftClicked = 0;
-  Wait(engine, {.done =
-                    [&](const Message*) {
-                      // The movie may have been closed under the wait (all sound stopped).
-                      if (!m.player || !m.player->IsOpen()) return true;
-                      if (spec.clickable && w.leftClicked) return true;
-                      ShowDuePicture(engine);
-                      if (!m.player->Ended()) return false;
-                      if (!spec.loop || !LoopsAgain(engine)) return true;
-                      Rewind(engine);
-                      return false;
-                    },
-                .wakeIn = [&] { return !spec.loop && m.player ? m.player->NextDueMs() : -1; },
-                // A looping movie ends only by a click or a reset: its frames wait for input.
-                .displayIn = [&] { return spec.loop && m.player ? m.player->NextDueMs() : -1; }});
+  Wait(engine,
+       {.done =
+            [&](const Message*) {
+              // The movie may have been closed under the wait (all sound stopped).
+              if (!m.player || !m.player->IsOpen()) return true;
+              if (spec.clickable && w.leftClicked) return true;
+              ShowDuePicture(engine);
+              if (!m.player->Ended()) return false;
+              if (!spec.loop || !LoopsAgain(engine)) return true;
+              Rewind(engine);
+              return false;
+            },
+        .wakeIn = [&] { return !spec.loop && m.player ? m.player->NextDueMs() : -1; },
+        // A looping movie ends only by a click or a reset: its frames wait for input.
+        .displayWakeIn = [&] { return spec.loop && m.player ? m.player->NextDueMs() : -1; }});
   // Clicks made during the movie belong to it.
   w.leftClicked = w.rightClicked = 0;
 }

@@ -1,12 +1,11 @@
 #include "audio/sound_files.h"
 
-#include <cstdio>
-
 #include "audio/audio_messages.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
 #include "platform/encoding.h"
+#include "platform/files.h"
 #include "storage/archive.h"
 
 namespace mavelt {
@@ -76,11 +75,11 @@ bool Convert(Engine& engine, const std::string& name, const std::string& dll, So
   temp.Create();
   std::string target =
       temp.path() + "/" + (use == SoundUse::Midi ? kConvertedMidi : kConvertedWave);
-  std::remove(target.c_str());
+  RemoveHostFile(target);
   expand(source.c_str(), target.c_str());
   auto data = ReadHostFile(target);
-  std::remove(target.c_str());
-  if (copied) std::remove(source.c_str());
+  RemoveHostFile(target);
+  if (copied) RemoveHostFile(source);
   if (!data) return false;
   out = std::move(*data);
   return true;

@@ -1,7 +1,6 @@
 #include "authoring/archive_tool.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <set>
 
@@ -31,8 +30,6 @@ bool IsPlain24BitBmp(const std::vector<uint8_t>& d) {
                          uint32_t{d[kBmpCompressionOffset + 3]} << 24;
   return d[kBmpBitCountOffset] == 24 && d[kBmpBitCountOffset + 1] == 0 && compression == 0;
 }
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view kBmpExtension = ".bmp";
 
@@ -252,14 +249,11 @@ std::string UnreadableCoding(const std::string& extension, EntryCoding coding) {
 
 bool PackFolder(const std::string& dir, const PackOptions& options, std::vector<uint8_t>& archive,
                 std::string& error) {
-  std::vector<std::pair<std::string, fs::path>> files;  // archive name, host path
-  std::error_code ec;
-  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
-       it.increment(ec)) {
-    if (!it->is_regular_file()) continue;
-    std::error_code same_ec;
-    if (!options.exclude.empty() && fs::equivalent(it->path(), options.exclude, same_ec)) continue;
-    std::string relative = fs::relative(it->path(), dir).generic_string();
+  std::vector<ListedFile> listed;
+  if (!ListFilesBeneath(dir, options.exclude, listed, &error)) return false;
+  std::vector<std::pair<std::string, std::string>> files;  // archive name, host path
+  for (ListedFile& file : listed) {
+    const std::string& relative = file.relative;
     std::string name = Utf8ToSjis(relative);
     if (SjisToUtf8(name) != relative) {
       error = "name has no Shift-JIS form: " + relative;
@@ -270,11 +264,7 @@ bool PackFolder(const std::string& dir, const PackOptions& options, std::vector<
       error = "name longer than 255 bytes: " + relative;
       return false;
     }
-    files.emplace_back(std::move(name), it->path());
-  }
-  if (ec) {
-    error = "cannot read " + dir + ": " + ec.message();
-    return false;
+    files.emplace_back(std::move(name), std::move(file.path));
   }
   std::sort(files.begin(), files.end());
   std::vector<TkaFileEntry> entries;
@@ -284,9 +274,9 @@ bool PackFolder(const std::string& dir, const PackOptions& options, std::vector<
       error = "two files share the name " + SjisToUtf8(name);
       return false;
     }
-    auto data = ReadHostFile(path.string());
+    auto data = ReadHostFile(path);
     if (!data) {
-      error = "cannot read " + path.string();
+      error = "cannot read " + path;
       return false;
     }
     TkaFileEntry entry{name, kArchiveStored, {}, static_cast<uint32_t>(data->size())};

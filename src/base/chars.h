@@ -40,6 +40,28 @@ constexpr bool IsSjisLead(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// The longest start of a Shift-JIS text with at most max_bytes bytes that does not end inside a
+// two-byte character.
+constexpr std::string_view SjisPrefix(std::string_view text, size_t max_bytes) {
+  size_t end = 0;
+  while (end < text.size()) {
+    const size_t step =
+        IsSjisLead(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+    if (end + step > max_bytes) break;
+    end += step;
+  }
+  return text.substr(0, end);
+}
+
+// Every character of the text (stepping two bytes at a time) begins with a lead byte: the test
+// of an entry that must be all full-width.
+constexpr bool IsAllDoubleByte(std::string_view text) {
+  for (size_t i = 0; i < text.size(); i += 2) {
+    if (!IsSjisLead(static_cast<unsigned char>(text[i]))) return false;
+  }
+  return true;
+}
+
 // Lower case for single-byte letters; two-byte characters stay as they are (their second byte
 // may fall in the letter range), so names still match the files they name.
 inline std::string LowerSjisLetters(std::string text) {

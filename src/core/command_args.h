@@ -20,6 +20,9 @@ int32_t ReadStringVariable(Engine& engine, std::string_view title, std::string_v
 // `%` and a variable number read as a whole expression (date, time, getversion).
 int32_t ReadNumericVariableExpression(Engine& engine, std::string_view title,
                                       std::string_view format, std::string_view word);
+// `$` and a variable number read as a whole expression (getini, getreg, getsavestr).
+int32_t ReadStringVariableExpression(Engine& engine, std::string_view title,
+                                     std::string_view format, std::string_view word);
 // The next value 0..32767 of the script's pseudo-random generator (the one `rnd` draws from).
 uint32_t NextRandom(Engine& engine);
 // Stores a number into a numeric variable and applies the value limits.

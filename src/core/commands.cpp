@@ -8,18 +8,23 @@
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/reader.h"
+#include "plugins/layers.h"
+#include "ui/menu_customise.h"
 
 namespace mavelt {
 
 namespace {
 
-// `game`: ends the definition phase; the current face becomes the default face.
+// `game`: ends the definition phase; the current face becomes the default face; a rebuilt
+// menu bar gets its check marks from the settings; the layer plug-ins start.
 void CmdGame(Engine& engine) {
   engine.interp.defineFinished = 1;
+  TickRebuiltMenu(engine);
+  InitializeLayers(engine);
 }
 
-// `end`: ends the program; the top of the run destroys the window (layer plug-ins are
-// finalised there once they exist).
+// `end`: ends the program; the top of the run finalises the layer plug-ins and destroys the
+// window.
 void CmdEnd(Engine& engine) {
   throw ProgramEnd{};
 }

@@ -13,9 +13,12 @@
 #include "core/save_state.h"
 #include "core/settings.h"
 #include "core/variables.h"
+#include "datafiles/datafiles.h"
+#include "debug/debug_state.h"
 #include "graphics/graphics.h"
 #include "platform/platform.h"
 #include "platform/posix/instance_lock.h"
+#include "plugins/plugin_state.h"
 #include "save/save_game_state.h"
 #include "storage/persistent_data.h"
 #include "storage/storage.h"
@@ -62,6 +65,9 @@ struct Engine {
   Graphics graphics;
   Audio audio;
   Storage storage;
+  DataFiles dataFiles;
+  PluginState plugins;
+  DebugState debug;
   SystemMenuState sysmenu;
   PersistedSettings persisted;
   SavePoint savePoint;

@@ -280,6 +280,7 @@ void RunCommandStatement(Engine& engine) {
     engine.wordHash = entry->hash;
     engine.wordLabelIndex = -1;
     in.position = entry->end;
+    if (in.commandHook) in.commandHook(engine);
     const BuiltinCommand* command = entry->command;
     if (!in.rmenuResetPending && RunsDirectly(command, in.phase)) {
       command->handler(engine);
@@ -289,6 +290,7 @@ void RunCommandStatement(Engine& engine) {
     return;
   }
   ReadWord(engine);
+  if (in.commandHook) in.commandHook(engine);
   const BuiltinCommand* command = ResolveBuiltin(engine);
   if (!command) {
     DispatchCommand(engine);
@@ -449,6 +451,7 @@ void RunStatements(Engine& engine, int phase) {
       throw StopRun{StopRun::Reason::Timeout};
     if (--in.busyCountdown == 0) CheckBusy(engine);
     bool command = RunStatement(engine);
+    if (command && in.afterCommandHook) in.afterCommandHook(engine);
     if (command && ((phase == 1 && in.defineFinished) || engine.window.quitting)) return;
   }
 }

@@ -91,6 +91,9 @@ struct LabelReferenceCacheEntry {
 
 // Receives one line for each variable access the readers make (the debug window's log).
 using VariableAccessHook = void (*)(Engine& engine, std::string_view line);
+// The debug window's hooks of the executor: the command word about to run (in engine.word),
+// and the end of a command statement (the step-execution box).
+using CommandHook = void (*)(Engine& engine);
 
 // One item of an expression being read: a number, an operator or a parenthesis.
 struct ExpressionItem {
@@ -123,6 +126,8 @@ struct Interpreter {
   int32_t defineFinished = 0;
   int32_t restartRequest = 0;
   int32_t rmenuResetPending = 0;
+  // `systemcall` is running a system function (RightClickAction reads it).
+  int32_t inSystemcall = 0;
   int32_t savePointTaken = 0;
   // Names given to defsub, lower case, in definition order.
   std::vector<std::string> userCommands;
@@ -146,6 +151,8 @@ struct Interpreter {
 
   // Null unless the debug window listens.
   VariableAccessHook variableAccessHook = nullptr;
+  CommandHook commandHook = nullptr;
+  CommandHook afterCommandHook = nullptr;
   // Depth of nested operands, brackets and parentheses being read.
   int32_t nesting = 0;
   // Never saved: rebuilt from the script as it runs.

@@ -23,12 +23,15 @@ constexpr char kCtrlZ = 26;
 
 // Appends a numbered text file as a text-mode read does: CR LF becomes LF, Ctrl-Z ends it.
 void AppendTextFile(std::string& out, std::string_view data) {
-  size_t n = data.size();
-  for (size_t i = 0; i < n; ++i) {
-    char c = data[i];
-    if (c == kCtrlZ) break;
-    if (c == '\r' && i + 1 < n && data[i + 1] == '\n') continue;
-    out += c;
+  data = data.substr(0, data.find(kCtrlZ));
+  out.reserve(out.size() + data.size());
+  // Copied in runs between carriage returns; a CR alone is kept.
+  for (size_t i = 0; i < data.size();) {
+    const size_t cr = std::min(data.find('\r', i), data.size());
+    out.append(data.substr(i, cr - i));
+    if (cr == data.size()) break;
+    if (cr + 1 == data.size() || data[cr + 1] != '\n') out += '\r';
+    i = cr + 1;
   }
 }
 
@@ -241,7 +244,14 @@ void BuildLabelTable(Engine& engine) {
       continue;
     }
     if (c != '*') {
-      while (b[pos] != '\n' && b[pos] != '\0') ++pos;
+      // To the end of the line, or to a NUL before it (which ends the scan).
+      using Chars = std::char_traits<char>;
+      const char* from = b.data() + pos;
+      const size_t rest = b.size() - static_cast<size_t>(pos);
+      const char* newline = Chars::find(from, rest, '\n');
+      const size_t line = newline ? static_cast<size_t>(newline - from) : rest;
+      const char* nul = Chars::find(from, line, '\0');
+      pos += static_cast<int32_t>(nul ? static_cast<size_t>(nul - from) : line);
       continue;
     }
     ++pos;

@@ -7,6 +7,7 @@
 #include "core/executor.h"
 #include "core/messages.h"
 #include "core/reader.h"
+#include "plugins/layers.h"
 #include "sysmenu/system_menu.h"
 #include "ui/menu_commands.h"
 
@@ -67,8 +68,11 @@ void ShutDown(Engine& engine) {
     if (engine.settings.errorsave && engine.saves.errorSave) {
       Guarded([&] { engine.saves.errorSave(engine); });
     }
+    Guarded([&] { FinalizeLayers(engine); });
     Guarded([&] { ShowRecordedError(engine); });
     Guarded([&] { StopAllSound(engine); });
+  } else {
+    Guarded([&] { FinalizeLayers(engine); });
   }
   Guarded([&] { DestroySequence(engine); });
 }
@@ -96,6 +100,8 @@ void EngineStart(Engine& engine) {
   engine.window.resetRequest = 0;
   in.rmenuResetPending = 0;
   engine.window.readSkip = 1;
+  // The definition block runs again after `definereset`: it may rebuild the menu bar again.
+  engine.window.fontListSkipped = engine.window.menuReplaced = 0;
   StopAllSound(engine);
   TextEngineStart(engine);
   SystemMenuEngineStart(engine);
@@ -108,10 +114,11 @@ void EngineStart(Engine& engine) {
   BuildLabelTable(engine);
   RunStatements(engine, 1);
   if (engine.window.quitting || in.restartRequest) return;
-  if (!engine.window.menuDeleted) engine.window.fontMenuPending = true;
+  if (!engine.window.menuDeleted && !engine.window.fontListSkipped)
+    engine.window.fontMenuPending = true;
   LoadLogs(engine);
   LoadDefaultBacklogButtons(engine);
-  LoadSettings(engine);
+  if (auto settings = LoadSettings(engine)) PostSettingsMenuCommands(engine, *settings);
   AudioSettingsLoaded(engine);
   ShowMainWindow(engine);
   PresentScreen(engine);
@@ -133,6 +140,7 @@ void GameReset(Engine& engine) {
   SystemMenuGameReset(engine);
   // The archive index first, so that the text window's cursor pictures are found through it.
   StorageGameReset(engine);
+  DataFilesGameReset(engine);
   TextWindowGameReset(engine);
   AudioGameReset(engine);
   in.rmenuResetPending = 0;
@@ -186,6 +194,7 @@ int RunProgram(Engine& engine) {
   }
   engine.outcome.heardAtEnd = HeardNow(engine);
   ShutDown(engine);
+  DataFilesProgramEnd(engine);
   StorageProgramEnd(engine);
   ReleaseInstanceLock(engine);
   return engine.outcome.exit == RunOutcome::Exit::Error ? kExitAfterError : 0;

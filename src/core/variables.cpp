@@ -80,14 +80,28 @@ int32_t ReadStringVariable(Engine& engine, std::string_view title, std::string_v
   return ReadVariableNumber(engine);
 }
 
-int32_t ReadNumericVariableExpression(Engine& engine, std::string_view title,
-                                      std::string_view format, std::string_view word) {
-  ExpectByte(engine, '%', title, format, word);
+namespace {
+
+int32_t VariableNumberExpression(Engine& engine) {
   int32_t n = ReadNumber(engine);
   if (n < 0 || n >= kVariableCount) {
     ReportFatalError(engine, text_sjis::kTitleError, FormatText(text_sjis::kFmtVariableRange, {n}));
   }
   return n;
+}
+
+}  // namespace
+
+int32_t ReadNumericVariableExpression(Engine& engine, std::string_view title,
+                                      std::string_view format, std::string_view word) {
+  ExpectByte(engine, '%', title, format, word);
+  return VariableNumberExpression(engine);
+}
+
+int32_t ReadStringVariableExpression(Engine& engine, std::string_view title,
+                                     std::string_view format, std::string_view word) {
+  ExpectByte(engine, '$', title, format, word);
+  return VariableNumberExpression(engine);
 }
 
 namespace {

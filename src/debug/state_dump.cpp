@@ -130,11 +130,28 @@ std::string DumpStateJson(Engine& engine, std::span<const ShownBox> boxes) {
          ", \"text\": " + JsonString(SjisToUtf8(box.text)) + "}";
     first = false;
   }
+  j += "],\n  \"started\": [";
+  first = true;
+  if (const Programs* programs = engine.platform.programs) {
+    for (const StartedProgram& p : programs->started()) {
+      j += first ? "" : ", ";
+      const bool program = p.kind == StartedProgram::Kind::Program;
+      j += program ? "{\"program\": [" : "{\"open\": ";
+      for (size_t i = 0; i < p.arguments.size(); ++i) {
+        j += i ? ", " : "";
+        j += JsonString(p.arguments[i]);
+      }
+      j += program ? "]}" : "}";
+      first = false;
+    }
+  }
   j += "],\n  \"sound\": " + SoundJson(o.heardAtEnd);
   const Surface& s = engine.graphics.screenSurface;
   j += ",\n  \"screen\": \"" + Sha256Hex(s.pixels.data(), s.pixels.size()) + "\"";
   j += ",\n  \"screen_width\": " + std::to_string(s.width) +
        ", \"screen_height\": " + std::to_string(s.height);
+  j += ",\n  \"debug_window\": ";
+  j += engine.debug.windowOpen ? JsonString(SjisToUtf8(engine.debug.debugTextBuffer)) : "null";
   j += "\n}\n";
   return j;
 }

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "base/chars.h"
 #include "core/dispatcher.h"
 #include "core/engine.h"
 #include "core/reader.h"
@@ -83,9 +84,52 @@ void CmdFont2bmp(Engine& engine) {
   if (auto path = OutputPath(*engine.platform.files, kSheetFile)) WriteBmpFile(*path, sheet);
 }
 
+// The placeholder picture of `createdummy`: its size, and its name drawn in black with a bold
+// font this large at this place.
+constexpr int32_t kDummyWidth = 640;
+constexpr int32_t kDummyHeight = 480;
+constexpr int32_t kDummyFontWidth = 50;
+constexpr int32_t kDummyFontHeight = 100;
+constexpr int32_t kDummyTextY = 180;
+constexpr uint8_t kWhite = 255;
+
+// `createdummy` name: a white 640 x 480 picture with the name written on it, as a BMP file of
+// that name.
+void CmdCreatedummy(Engine& engine) {
+  const std::string name = ReadStringExpression(engine);
+  std::vector<uint8_t> coverage(static_cast<size_t>(kDummyWidth) * kDummyHeight, 0);
+  if (Fonts* fonts = engine.platform.fonts) {
+    CoverageBitmap target{coverage.data(), kDummyWidth, kDummyHeight, kDummyWidth};
+    const FontRequest font{std::string(text_sjis::kNumberFace), kDummyFontWidth, kDummyFontHeight,
+                           true};
+    int32_t x = 0;
+    for (size_t i = 0; i < name.size() && x < kDummyWidth; ++i) {
+      const unsigned char first = static_cast<unsigned char>(name[i]);
+      if (IsSjisLead(first) && i + 1 < name.size()) {
+        fonts->DrawCell(font, first, static_cast<unsigned char>(name[++i]), target, x, kDummyTextY);
+        x += 2 * kDummyFontWidth;
+      } else {
+        fonts->DrawCell(font, first, ' ', target, x, kDummyTextY);
+        x += kDummyFontWidth;
+      }
+    }
+  }
+  Surface picture;
+  picture.Create(kDummyWidth, kDummyHeight, 24);
+  for (int32_t y = 0; y < kDummyHeight; ++y) {
+    uint8_t* p = picture.Row(y);
+    for (int32_t x = 0; x < kDummyWidth; ++x, p += 3) {
+      p[0] = p[1] = p[2] =
+          static_cast<uint8_t>(kWhite - coverage[static_cast<size_t>(y) * kDummyWidth + x]);
+    }
+  }
+  if (auto path = OutputPath(*engine.platform.files, name)) WriteBmpFile(*path, picture);
+}
+
 constexpr CommandEntry kCommands[] = {
     {"drawtext", CmdDrawText},
     {"font2bmp", CmdFont2bmp},
+    {"createdummy", CmdCreatedummy},
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "graphics/graphics_messages.h"
 #include "graphics/image_loader.h"
 #include "mavelt/plugin.h"
+#include "plugins/exports.h"
 #include "plugins/plugin_loader.h"
 #include "ui/wait.h"
 #include "ui/window.h"
@@ -308,10 +309,6 @@ struct EffectRun {
   }
 };
 
-MvltDC DeviceOf(Surface& s) {
-  return MvltDC{s.pixels.data(), s.width, s.height, s.stride, s.bitsPerPixel};
-}
-
 void RunPluginEffect(Engine& engine, int32_t duration, const std::string& mask, const Rect* rect) {
   Graphics& g = engine.graphics;
   const int32_t W = engine.window.screenWidth, H = engine.window.screenHeight;
@@ -331,8 +328,10 @@ void RunPluginEffect(Engine& engine, int32_t duration, const std::string& mask, 
   MvltDC screen = DeviceOf(g.screenSurface);
   MvltDC compose = DeviceOf(g.composeSurface);
   int32_t bounds[4] = {r.left, r.top, r.right, r.bottom};
-  effect(&window, &screen, &compose, g.screenSurface.pixels.data(), g.composeSurface.pixels.data(),
-         bounds, params.c_str(), duration);
+  engine.plugins.boundary.Call([&] {
+    effect(&window, &screen, &compose, g.screenSurface.pixels.data(),
+           g.composeSurface.pixels.data(), bounds, params.c_str(), duration);
+  });
   const int32_t w = r.right - r.left + 1, h = r.bottom - r.top + 1;
   CopySameArea(g.screenSurface, g.composeSurface, r.left, r.top, w, h);
   CopySameArea(g.windowSurface, g.screenSurface, r.left, r.top, w, h);

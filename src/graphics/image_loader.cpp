@@ -1,7 +1,6 @@
 #include "graphics/image_loader.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <optional>
 
@@ -14,6 +13,7 @@
 #include "graphics/jpeg_decoder.h"
 #include "graphics/png_decoder.h"
 #include "graphics/spb_surface.h"
+#include "platform/files.h"
 #include "plugins/plugin_loader.h"
 #include "storage/archive.h"
 #include "storage/lzss.h"
@@ -155,7 +155,7 @@ struct TempCopy {
   TempCopy(const TempCopy&) = delete;
   TempCopy& operator=(const TempCopy&) = delete;
   ~TempCopy() {
-    if (!path.empty()) std::remove(path.c_str());
+    if (!path.empty()) RemoveHostFile(path);
   }
 };
 

@@ -45,7 +45,9 @@ void BltTransformed(const Surface& src, Surface& dst, int32_t cx, int32_t cy, in
   const int64_t f01 = static_cast<int64_t>(m01 * kFixedOne),
                 f11 = static_cast<int64_t>(m11 * kFixedOne);
 
-  const double sw = w * scaleX * 0.01, sh = h * scaleY * 0.01;
+  // In doubles: a script's scale times the width can pass the int range.
+  const double sw = static_cast<double>(w) * scaleX * 0.01,
+               sh = static_cast<double>(h) * scaleY * 0.01;
   const int64_t r = static_cast<int64_t>(std::min(0.5 * std::sqrt(sw * sw + sh * sh), 1.0e9));
   const int64_t dstW = dst.transMode == kTransAlpha ? dst.CellWidth() : dst.width;
   const int64_t x0 = std::max<int64_t>(0, cx - r), x1 = std::min<int64_t>(cx + r, dstW);

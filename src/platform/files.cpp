@@ -15,6 +15,13 @@ constexpr unsigned char kFullWidthCaseShift = 0xA1 - 0x81;
 
 }  // namespace
 
+bool Files::AppendOwnFile(const std::string& path, const void* data, size_t size) {
+  std::vector<uint8_t> all = ReadOwnFile(path).value_or(std::vector<uint8_t>{});
+  const auto* p = static_cast<const uint8_t*>(data);
+  all.insert(all.end(), p, p + size);
+  return WriteOwnFile(path, all.data(), all.size());
+}
+
 std::string Files::FoldName(std::string_view utf8) {
   std::string out(utf8);
   for (size_t i = 0; i < out.size(); ++i) {

@@ -4,7 +4,9 @@
 // Shift-JIS). PosixFiles finds them in a game folder on a case-sensitive file system with UTF-8
 // names; MemoryFiles keeps a game in memory for tests and fuzzing.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +15,27 @@
 #include "platform/civil_time.h"
 
 namespace mavelt {
+
+// A file opened for reads at any place: archives are read entry by entry, never whole.
+class ReadStream {
+ public:
+  virtual ~ReadStream() = default;
+  // Size in bytes when the file was opened.
+  virtual uint64_t Size() const = 0;
+  // Reads up to size bytes from offset into buffer: the number read, fewer at the end of the
+  // file (0 at or past it), or -1 when reading fails.
+  virtual int64_t ReadAt(uint64_t offset, void* buffer, size_t size) = 0;
+};
+
+// A host file being written from the start (copies taken out of archives, the state dump).
+class WriteStream {
+ public:
+  virtual ~WriteStream() = default;
+  // False when the bytes could not all be written.
+  virtual bool Write(const void* data, size_t size) = 0;
+  // Ends the file; false when it could not be finished. Called by the destructor if not before.
+  virtual bool Close() = 0;
+};
 
 class Files {
  public:
@@ -31,6 +54,18 @@ class Files {
   virtual int64_t Size(std::string_view name_sjis) = 0;
   // Whole contents; nullopt when missing or unreadable.
   virtual std::optional<std::vector<uint8_t>> ReadAll(std::string_view name_sjis) = 0;
+  // The file opened for positioned reads; null when missing, unreadable or not a regular file.
+  virtual std::unique_ptr<ReadStream> OpenRead(std::string_view name_sjis) = 0;
+
+  // Game files that scripts write and delete (table files, `filecreate`, `fileremove`), named
+  // as Resolve names them and refused as it refuses them. A write replaces the file whole as
+  // WriteHostFileAtomic does (an existing file in another letter case is the one replaced);
+  // false when the name is refused, a folder on the way is missing or the write failed (*error,
+  // when given, says why in UTF-8).
+  virtual bool WriteGameFile(std::string_view name_sjis, const void* data, size_t size,
+                             std::string* error = nullptr) = 0;
+  // Deletes an existing game file; false when there is none or it could not be deleted.
+  virtual bool RemoveGameFile(std::string_view name_sjis) = 0;
 
   // The engine's own files (saves, settings, logs), by host path under SaveDir(): read whole
   // (regular files only), replaced as WriteHostFileAtomic does, folders made when missing.
@@ -38,6 +73,9 @@ class Files {
   virtual bool WriteOwnFile(const std::string& path, const void* data, size_t size,
                             std::string* error = nullptr) = 0;
   virtual bool MakeOwnFolder(const std::string& path) = 0;
+  // Appends to an own file (made when missing; never through a link); false when it cannot be
+  // opened or written. Logs that only grow use it.
+  virtual bool AppendOwnFile(const std::string& path, const void* data, size_t size);
   // Whether anything (a file, a folder, a device, a link) is at the path.
   virtual bool OwnFileExists(const std::string& path) = 0;
   // Removes an own file (a link is removed, never followed); true when nothing is left there.
@@ -76,6 +114,34 @@ inline constexpr int64_t kMaxReadFileBytes = int64_t{256} << 20;
 // Reads a whole regular file given by host path; nullopt when it is missing, unreadable, not a
 // regular file (a device, a pipe, a folder) or larger than kMaxReadFileBytes.
 std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path);
+
+// A regular file given by host path opened for positioned reads; null when it is missing,
+// unreadable or not a regular file.
+std::unique_ptr<ReadStream> OpenHostFile(const std::string& path);
+// Creates a host file, or empties an existing one, for writing; null when that fails.
+std::unique_ptr<WriteStream> CreateHostFile(const std::string& path);
+// Removes a host file; false when there was none or it could not be removed.
+bool RemoveHostFile(const std::string& path);
+// Whether a regular file (links followed) or a folder is at the host path.
+bool IsHostFile(const std::string& path);
+bool IsHostFolder(const std::string& path);
+// Makes a folder and the folders above it that are missing; true when it exists afterwards.
+bool MakeHostFolders(const std::string& path);
+// Reads what a file or a pipe given by the user holds (an input script), up to
+// kMaxReadFileBytes; nullopt when it cannot be read or is larger.
+std::optional<std::string> ReadUserFile(const std::string& path);
+
+// A regular file found below a folder: its name relative to the folder ('/' between parts, as
+// on disk) and its host path.
+struct ListedFile {
+  std::string relative;
+  std::string path;
+};
+// Every regular file below dir (links to files followed, links to folders not entered), except
+// the file at exclude (compared by identity; empty: none), in no particular order. False with
+// *error in UTF-8 when the folder cannot be read.
+bool ListFilesBeneath(const std::string& dir, const std::string& exclude,
+                      std::vector<ListedFile>& out, std::string* error);
 
 // Replaces a file so that a crash or a full disk leaves either the old or the new contents:
 // the bytes go to a new file created exclusively in the target's folder (never through a link

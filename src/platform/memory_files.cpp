@@ -1,10 +1,32 @@
 #include "platform/memory_files.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/encoding.h"
 
 namespace mavelt {
+
+namespace {
+
+class MemoryReadStream final : public ReadStream {
+ public:
+  explicit MemoryReadStream(std::shared_ptr<const std::string> bytes) : bytes_(std::move(bytes)) {}
+
+  uint64_t Size() const override { return bytes_->size(); }
+
+  int64_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+    if (offset >= bytes_->size()) return 0;
+    size_t n = std::min<uint64_t>(size, bytes_->size() - offset);
+    std::memcpy(buffer, bytes_->data() + offset, n);
+    return static_cast<int64_t>(n);
+  }
+
+ private:
+  std::shared_ptr<const std::string> bytes_;
+};
+
+}  // namespace
 
 MemoryFiles::MemoryFiles() : Files(kMemoryRoot, {}) {}
 
@@ -32,7 +54,7 @@ std::string MemoryFiles::Key(std::string_view name_sjis) {
 
 void MemoryFiles::Put(std::string_view name_sjis, std::string bytes) {
   std::string key = Key(name_sjis);
-  if (!key.empty()) files_[key] = std::move(bytes);
+  if (!key.empty()) files_[key] = std::make_shared<const std::string>(std::move(bytes));
 }
 
 void MemoryFiles::Remove(std::string_view name_sjis) {
@@ -52,13 +74,35 @@ std::optional<std::string> MemoryFiles::Resolve(std::string_view name_sjis) {
 
 int64_t MemoryFiles::Size(std::string_view name_sjis) {
   auto it = files_.find(Key(name_sjis));
-  return it == files_.end() ? -1 : static_cast<int64_t>(it->second.size());
+  return it == files_.end() ? -1 : static_cast<int64_t>(it->second->size());
 }
 
 std::optional<std::vector<uint8_t>> MemoryFiles::ReadAll(std::string_view name_sjis) {
   auto it = files_.find(Key(name_sjis));
   if (it == files_.end()) return std::nullopt;
-  return std::vector<uint8_t>(it->second.begin(), it->second.end());
+  return std::vector<uint8_t>(it->second->begin(), it->second->end());
+}
+
+std::unique_ptr<ReadStream> MemoryFiles::OpenRead(std::string_view name_sjis) {
+  auto it = files_.find(Key(name_sjis));
+  if (it == files_.end()) return nullptr;
+  return std::make_unique<MemoryReadStream>(it->second);
+}
+
+bool MemoryFiles::WriteGameFile(std::string_view name_sjis, const void* data, size_t size,
+                                std::string* error) {
+  const std::string key = Key(name_sjis);
+  if (key.empty()) {
+    if (error) *error = "cannot write " + SjisToUtf8(name_sjis) + ": refused name";
+    return false;
+  }
+  const char* bytes = static_cast<const char*>(data);
+  files_[key] = std::make_shared<const std::string>(bytes, bytes + size);
+  return true;
+}
+
+bool MemoryFiles::RemoveGameFile(std::string_view name_sjis) {
+  return files_.erase(Key(name_sjis)) != 0;
 }
 
 std::optional<std::vector<uint8_t>> MemoryFiles::ReadOwnFile(const std::string& path) {

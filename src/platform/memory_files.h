@@ -7,6 +7,7 @@
 // that still writes host files by path fails there instead of writing anywhere.
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "platform/files.h"
@@ -28,6 +29,11 @@ class MemoryFiles final : public Files {
   std::optional<std::string> Resolve(std::string_view name_sjis) override;
   int64_t Size(std::string_view name_sjis) override;
   std::optional<std::vector<uint8_t>> ReadAll(std::string_view name_sjis) override;
+  // The stream keeps the bytes it opened, even when the file is replaced or removed meanwhile.
+  std::unique_ptr<ReadStream> OpenRead(std::string_view name_sjis) override;
+  bool WriteGameFile(std::string_view name_sjis, const void* data, size_t size,
+                     std::string* error = nullptr) override;
+  bool RemoveGameFile(std::string_view name_sjis) override;
   std::optional<std::vector<uint8_t>> ReadOwnFile(const std::string& path) override;
   bool WriteOwnFile(const std::string& path, const void* data, size_t size,
                     std::string* error = nullptr) override;
@@ -46,8 +52,8 @@ class MemoryFiles final : public Files {
   // that climb out of the game folder.
   static std::string Key(std::string_view name_sjis);
 
-  std::map<std::string, std::string> files_;  // key -> bytes
-  std::map<std::string, std::string> own_;    // path -> bytes
+  std::map<std::string, std::shared_ptr<const std::string>> files_;  // key -> bytes
+  std::map<std::string, std::string> own_;                           // path -> bytes
   // path -> modification time; a file written without one has the default (all zero) time.
   std::map<std::string, CivilTime> own_times_;
   bool writes_fail_ = false;

@@ -55,6 +55,24 @@ bool MenuModel::InsertBefore(int id, MenuItem item) {
   return done;
 }
 
+bool MenuModel::InsertFirst(int depth, MenuItem item) {
+  std::vector<MenuItem>* target = &bar_;
+  for (int level = 0; level < depth; ++level) {
+    if (target->empty() || !target->front().popup) return false;
+    target = &target->front().items;
+  }
+  target->insert(target->begin(), std::move(item));
+  ++revision_;
+  return true;
+}
+
+bool MenuModel::RemoveTopLevel(int position) {
+  if (position < 0 || position >= static_cast<int>(bar_.size())) return false;
+  bar_.erase(bar_.begin() + position);
+  ++revision_;
+  return true;
+}
+
 void MenuModel::SetChecked(int id, bool checked) {
   ForEach(bar_, [&](std::vector<MenuItem>& items, size_t i) {
     if (!items[i].popup && items[i].id == id) items[i].checked = checked;

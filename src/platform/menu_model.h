@@ -38,6 +38,13 @@ class MenuModel {
   // menu); returns false when there is none.
   bool InsertBefore(int id, MenuItem item);
 
+  // Inserts an item at the top of a menu: the bar, or (depth times) the popup of the first entry
+  // of the menu reached so far. False, and nothing inserted, when an entry on that road is
+  // missing or no popup.
+  bool InsertFirst(int depth, MenuItem item);
+  // Removes the bar's entry at the position (0 leftmost) with its popup; false when none.
+  bool RemoveTopLevel(int position);
+
   // Check marks: every item with the identifier is changed. Unknown identifiers are ignored,
   // like a menu state set on an item that does not exist.
   void SetChecked(int id, bool checked);

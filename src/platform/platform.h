@@ -9,6 +9,7 @@
 // shared struct of its own, never through these interfaces.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,9 +17,12 @@
 
 #include "platform/audio_out.h"
 #include "platform/civil_time.h"
+#include "platform/cursor_file.h"
+#include "platform/dialog_model.h"
 #include "platform/files.h"
 #include "platform/fonts.h"
 #include "platform/messages.h"
+#include "platform/programs.h"
 
 namespace mavelt {
 
@@ -80,6 +84,8 @@ class Host {
   virtual void CenterWindow() = 0;
   virtual void ShowWindow() = 0;
   virtual void Minimize() = 0;
+  // The pointer's picture over the window: a pointer file's, or the standard arrow (null).
+  virtual void SetCursorImage(const CursorImage* image) {}
   virtual void StartTimer(uint32_t id, int period_ms) = 0;
   virtual void StopTimer(uint32_t id) = 0;
   // The window is gone; a later Post is dropped.
@@ -99,7 +105,38 @@ enum class MessageBoxButtons { Ok, OkCancel, YesNo };
 enum class MessageBoxIcon { None, Information, Question, Warning, Stop };
 enum class MessageBoxResult { Ok, Cancel, Yes, No };
 
-// Window furniture: message boxes, input dialogs and the menu bar.
+// The text-entry dialog box of the input commands: a prompt, an edit box and one button.
+struct InputDialogSpec {
+  std::string title_sjis;
+  std::string prompt_sjis;
+  std::string initial_sjis;  // what the edit box starts with
+  // Escape closes the dialog only when true.
+  bool cancellable = false;
+  // Sizes in points (1/72 inch) of the dialog and of its edit box; 0: the default layout.
+  int dialogWidth = 0;
+  int dialogHeight = 0;
+  int editWidth = 0;
+  int editHeight = 0;
+  // The edit box holds at most this many bytes of Shift-JIS.
+  size_t maxBytes = 255;
+};
+// Checks an entered text: nullopt accepts it; a text (Shift-JIS) refuses it and is shown in a
+// message box titled as the dialog with the stop icon, and the dialog stays.
+using InputCheck = std::function<std::optional<std::string>(const std::string& text_sjis)>;
+
+// An edit field placed over the game screen. The engine edits its text from the typed
+// characters; the chrome only draws it.
+struct TextFieldView {
+  int left = 0;  // game pixels
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  int charWidth = 0;  // font cell in pixels
+  int charHeight = 0;
+  std::string text_sjis;
+};
+
+// Window furniture: message boxes, input dialogs, the edit field and the menu bar.
 class Chrome {
  public:
   virtual ~Chrome() = default;
@@ -109,10 +146,34 @@ class Chrome {
   virtual std::optional<std::string> InputText(std::string_view prompt_sjis,
                                                std::string_view title_sjis,
                                                std::string_view initial_sjis) = 0;
+  // Runs the dialog until its button gives a text that check accepts, or Escape closes a
+  // cancellable one (nullopt). This one asks InputText again after each refusal.
+  virtual std::optional<std::string> InputDialog(const InputDialogSpec& spec,
+                                                 const InputCheck& check);
+  // Shows the edit field (null: none). The engine keeps it alive while it is shown and calls
+  // again after every change.
+  virtual void SetTextField(const TextFieldView* field) {}
   // The menu bar to draw, or null for none. The model stays owned by the engine.
   virtual void SetMenu(const MenuModel* menu) = 0;
   // Whether SetMenu's model is drawn (and so needs all its items at once).
   virtual bool DrawsMenu() const { return true; }
+  // A modal settings dialog: the player changes the model's controls (each change reported
+  // through its changed callback) until a button, Escape or the close box ends it.
+  virtual DialogEnd RunDialog(DialogModel& dialog) { return DialogEnd::Cancelled; }
+};
+
+// The debug window for script authors: a read-only text (Shift-JIS, lines ended by "\r\n")
+// and the step-execution check box, beside the game window.
+class DebugWindow {
+ public:
+  virtual ~DebugWindow() = default;
+  // Shows the window, its left edge at the game window's and its top edge `below` pixels under
+  // the game window's top edge; it opens empty and unticked.
+  virtual void Open(int below) = 0;
+  // False once the player has closed it.
+  virtual bool IsOpen() = 0;
+  virtual void SetText(std::string_view text_sjis) = 0;
+  virtual bool StepChecked() = 0;
 };
 
 // Everything a running engine gets from its host.
@@ -125,7 +186,11 @@ struct Platform {
   // Null: no sound device.
   AudioOut* audio = nullptr;
   WallClock* wallClock = nullptr;
-  Fonts* fonts = nullptr;  // null: text is laid out but draws nothing
+  Fonts* fonts = nullptr;            // null: text is laid out but draws nothing
+  Programs* programs = nullptr;      // null: nothing is ever started
+  UserRegistry* registry = nullptr;  // null: no per-user values
+  // Null: no window to show it in; the engine still keeps the debug text and writes its log.
+  DebugWindow* debugWindow = nullptr;
 };
 
 }  // namespace mavelt

@@ -32,6 +32,7 @@ void* PluginCache::GetProc(Files& files, std::string_view dll_name, const char* 
     if (!slot) return nullptr;
     slot->name = std::string(dll_name);
     slot->module = OpenLibraryForDll(files, dll_name);
+    if (slot->module && onLoad_) onLoad_(*slot->module);
   }
   if (slot->builtin) return slot->builtin(entry_name);
   if (!slot->module) return nullptr;
@@ -58,7 +59,7 @@ void PluginCache::ReleaseAll() {
 }
 
 void* GetPluginProc(Engine& engine, std::string_view dll_name, const char* entry_name) {
-  return engine.storage.resources.plugins.GetProc(*engine.platform.files, dll_name, entry_name);
+  return engine.plugins.cache.GetProc(*engine.platform.files, dll_name, entry_name);
 }
 
 }  // namespace mavelt

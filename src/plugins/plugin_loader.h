@@ -37,6 +37,8 @@ class PluginCache {
   // instead of a shared object (the engine's stand-ins for Windows-only plug-ins, and tests).
   // False when no slot is free.
   bool AddBuiltin(std::string_view dll_name, std::function<void*(const char*)> lookup);
+  // Called once for every shared object the cache loads, before its first entry is returned.
+  void SetOnLoad(std::function<void(const Library&)> onLoad) { onLoad_ = std::move(onLoad); }
 
  private:
   struct Slot {
@@ -47,6 +49,7 @@ class PluginCache {
   Slot* FindSlot(std::string_view dll_name);
   Slot* FreeSlot();
   std::array<Slot, kPluginSlots> slots_;
+  std::function<void(const Library&)> onLoad_;
 };
 
 // Host paths (UTF-8) tried for a requested DLL name, in order; empty when the name has no

@@ -21,6 +21,7 @@ CommandTable PluginCommands();
 CommandTable DebugCommands();
 CommandTable SaveCommands();
 CommandTable SystemMenuCommands();
+CommandTable DataFileCommands();
 
 std::span<const CommandTable> AllCommandTables() {
   static const CommandTable kTables[] = {
@@ -28,6 +29,7 @@ std::span<const CommandTable> AllCommandTables() {
       TextWindowCommands(), GraphicsCommands(),      ImageCommands(),  SpriteCommands(),
       AudioCommands(),      StorageCommands(),       PluginCommands(), DebugCommands(),
       SelectionCommands(),  TextSpriteCommands(),    SaveCommands(),   SystemMenuCommands(),
+      DataFileCommands(),
   };
   return kTables;
 }

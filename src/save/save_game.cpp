@@ -61,7 +61,11 @@ bool WriteSlot(Engine& engine, int slot, const std::string_view* text) {
   const std::string path = SaveSlotPath(engine, slot);
   if (!WriteSlotFile(engine, path, text ? withText : record)) return false;
   // The slot screens show the wall clock's time of the save, which headless runs keep exact.
-  if (WallClock* clock = engine.platform.wallClock) files.SetOwnFileTime(path, clock->Now());
+  if (WallClock* clock = engine.platform.wallClock) {
+    const CivilTime now = clock->Now();
+    files.SetOwnFileTime(path, now);
+    if (point.screenCopy) files.SetOwnFileTime(picturePath, now);
+  }
   if (!point.screenCopy && !files.RemoveOwnFile(picturePath)) {
     ReportWarning(engine, "cannot remove " + picturePath);
   }

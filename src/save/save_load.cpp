@@ -224,12 +224,15 @@ void StopSoundForLoad(Engine& engine) {
   ReleaseLoopingChannels(engine);
   MusicPlugin& p = a.plugin;
   if (p.present()) {
+    // The music stopped above; every channel the plug-in holds goes with it.
     for (int32_t channel = 0; channel < kSoundChannelCount; ++channel) {
       if (p.close) p.close(channel);
-      p.owns[static_cast<size_t>(channel)] = false;
+      if (p.owns[static_cast<size_t>(channel)]) {
+        p.owns[static_cast<size_t>(channel)] = false;
+        a.shared->channels[static_cast<size_t>(channel)].playing = false;
+      }
     }
-    p.playsMusic = false;
-    p.musicChannel = kSoundChannelCount - 1;
+    p.musicChannel = kLoopChannel;
   }
 }
 

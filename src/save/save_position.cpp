@@ -34,6 +34,10 @@ std::optional<int32_t> PositionOfStatement(std::string_view script, SavedStateme
     if (p >= script.size() || script[p] != ':') return std::nullopt;
     ++p;
   }
+  // A record that resumes where only separators are left before the script's end (the blank
+  // lines behind the last file included) would run into the end at once: it is damaged.
+  const size_t next = script.find_first_not_of(std::string_view("\t\n :~"), p);
+  if (next == std::string_view::npos || script[next] == '\0') return std::nullopt;
   return static_cast<int32_t>(p);
 }
 

@@ -1,8 +1,6 @@
 #include "storage/archive.h"
 
-#include <sys/stat.h>
-
-#include <cstdio>
+#include <algorithm>
 #include <memory>
 
 #include "base/chars.h"
@@ -24,12 +22,12 @@ constexpr char kRegistrationSeparator = '|';
 constexpr const char* kGetFileInfo = "GetFileInfo";
 constexpr const char* kGetFile = "GetFile";
 
-// Buffered byte input over a file or a memory block; the directory readers take one byte at a
-// time from it.
+// Buffered byte input over a file from its start or over a memory block; the directory readers
+// take one byte at a time from it.
 class ByteInput {
  public:
   ByteInput(const uint8_t* data, size_t size) : next_(data), end_(data + size) {}
-  explicit ByteInput(std::FILE* file) : file_(file), buffer_(new uint8_t[kReadChunk]) {}
+  explicit ByteInput(ReadStream& file) : file_(&file), buffer_(new uint8_t[kReadChunk]) {}
 
   bool Get(uint8_t& byte) {
     if (next_ == end_ && !Refill()) return false;
@@ -44,7 +42,37 @@ class ByteInput {
     return true;
   }
   bool Get16(uint32_t& value) { return GetBigEndian(value, 2); }
-  bool Get32(uint32_t& value) { return GetBigEndian(value, 4); }
+  bool Get32(uint32_t& value) {
+    if (end_ - next_ >= 4) {
+      value = uint32_t{next_[0]} << 24 | uint32_t{next_[1]} << 16 | uint32_t{next_[2]} << 8 |
+              uint32_t{next_[3]};
+      next_ += 4;
+      return true;
+    }
+    return GetBigEndian(value, 4);
+  }
+  // The bytes up to the next NUL (taken too) into name, at most max of them; false when the
+  // input ends first or there are more. Whole runs of the buffer at a time: a directory is
+  // mostly names.
+  bool GetName(char* name, size_t max, size_t& length) {
+    length = 0;
+    for (;;) {
+      if (next_ == end_ && !Refill()) return false;
+      using Chars = std::char_traits<char>;
+      const char* from = reinterpret_cast<const char*>(next_);
+      const size_t available = static_cast<size_t>(end_ - next_);
+      const char* nul = Chars::find(from, available, '\0');
+      const size_t run = nul ? static_cast<size_t>(nul - from) : available;
+      if (length + run > max) return false;
+      Chars::copy(name + length, from, run);
+      length += run;
+      next_ += run;
+      if (nul) {
+        ++next_;
+        return true;
+      }
+    }
+  }
 
  private:
   bool GetBigEndian(uint32_t& value, int bytes) {
@@ -58,8 +86,9 @@ class ByteInput {
   }
   bool Refill() {
     if (!file_) return false;
-    size_t n = std::fread(buffer_.get(), 1, kReadChunk, file_);
-    if (n == 0) return false;
+    int64_t n = file_->ReadAt(position_, buffer_.get(), kReadChunk);
+    if (n <= 0) return false;
+    position_ += static_cast<uint64_t>(n);
     next_ = buffer_.get();
     end_ = next_ + n;
     return true;
@@ -67,27 +96,16 @@ class ByteInput {
 
   const uint8_t* next_ = nullptr;
   const uint8_t* end_ = nullptr;
-  std::FILE* file_ = nullptr;
+  ReadStream* file_ = nullptr;
+  uint64_t position_ = 0;
   std::unique_ptr<uint8_t[]> buffer_;
 };
 
-struct FileCloser {
-  void operator()(std::FILE* f) const {
-    if (f) std::fclose(f);
-  }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using FilePtr = std::unique_ptr<ReadStream>;
 
 // A NUL-terminated name of at most kMaxArchiveNameLength bytes; false when cut short or longer.
 bool ReadName(ByteInput& in, char (&name)[kMaxArchiveNameLength + 1], size_t& length) {
-  length = 0;
-  for (;;) {
-    uint8_t b;
-    if (!in.Get(b)) return false;
-    if (b == 0) break;
-    if (length == kMaxArchiveNameLength) return false;
-    name[length++] = static_cast<char>(b);
-  }
+  if (!in.GetName(name, kMaxArchiveNameLength, length)) return false;
   name[length] = '\0';
   return true;
 }
@@ -135,50 +153,59 @@ bool FindMvunarcEntry(ByteInput& in, std::string_view wanted, uint32_t& base, Mv
   return false;
 }
 
-// Host path of a file the engine names (Shift-JIS); absolute POSIX paths are taken as they are.
+bool IsHostAbsolute(std::string_view path) {
+  return !path.empty() && path[0] == '/';
+}
+
+// Host path of a file the engine names (Shift-JIS); absolute POSIX paths are taken as they are
+// when the game's files are on disk.
 std::optional<std::string> HostPathOf(Engine& engine, std::string_view path) {
-  if (!path.empty() && path[0] == '/') {
+  Files& files = *engine.platform.files;
+  if (IsHostAbsolute(path)) {
     std::string host = SjisToUtf8(path);
-    struct stat st;
-    if (stat(host.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return host;
+    if (files.OnDisk() && IsHostFile(host)) return host;
     return std::nullopt;
   }
-  return engine.platform.files->Resolve(path);
+  return files.Resolve(path);
 }
 
 FilePtr OpenArchive(Engine& engine, std::string_view path) {
-  auto host = HostPathOf(engine, path);
-  if (!host) return nullptr;
-  return FilePtr(std::fopen(host->c_str(), "rb"));
+  Files& files = *engine.platform.files;
+  if (IsHostAbsolute(path)) {
+    return files.OnDisk() ? OpenHostFile(SjisToUtf8(path)) : nullptr;
+  }
+  return files.OpenRead(path);
 }
 
-bool SeekTo(std::FILE* f, uint64_t position) {
-  return fseeko(f, static_cast<off_t>(position), SEEK_SET) == 0;
-}
-
-// Copies up to count bytes from in to out; false when writing fails.
-bool CopyBytes(std::FILE* in, std::FILE* out, uint64_t count) {
-  std::vector<uint8_t> chunk(kReadChunk);
+// Copies up to count bytes from offset (fewer at the end of the file); false when reading or
+// writing fails.
+bool CopyBytes(ReadStream& in, uint64_t offset, WriteStream& out, uint64_t count) {
+  std::vector<uint8_t> chunk(static_cast<size_t>(std::min<uint64_t>(count, kReadChunk)));
   while (count > 0) {
     size_t want = static_cast<size_t>(std::min<uint64_t>(count, chunk.size()));
-    size_t got = std::fread(chunk.data(), 1, want, in);
+    int64_t got = in.ReadAt(offset, chunk.data(), want);
+    if (got < 0) return false;
     if (got == 0) break;
-    if (std::fwrite(chunk.data(), 1, got, out) != got) return false;
-    count -= got;
+    if (!out.Write(chunk.data(), static_cast<size_t>(got))) return false;
+    offset += static_cast<uint64_t>(got);
+    count -= static_cast<uint64_t>(got);
   }
   return true;
 }
 
-bool ReadBytes(std::FILE* in, uint64_t count, std::vector<uint8_t>& out) {
-  out.clear();
-  std::vector<uint8_t> chunk(kReadChunk);
-  while (count > 0) {
-    size_t want = static_cast<size_t>(std::min<uint64_t>(count, chunk.size()));
-    size_t got = std::fread(chunk.data(), 1, want, in);
-    if (got == 0) break;
-    out.insert(out.end(), chunk.data(), chunk.data() + got);
-    count -= got;
+// Reads up to count bytes from offset (fewer at the end of the file); false when reading fails.
+bool ReadBytes(ReadStream& in, uint64_t offset, uint64_t count, std::vector<uint8_t>& out) {
+  uint64_t size = in.Size();
+  uint64_t available = offset < size ? size - offset : 0;
+  out.resize(static_cast<size_t>(std::min(count, available)));
+  if (out.empty()) return true;
+  int64_t got = in.ReadAt(offset, out.data(), out.size());
+  if (got < 0) {
+    out.clear();
+    return false;
   }
+  // The file may have shrunk since it was opened.
+  out.resize(static_cast<size_t>(got));
   return true;
 }
 
@@ -192,7 +219,7 @@ ScanResult ScanFolder(Engine& engine, std::string_view folder, std::string_view 
     std::string path = ArchivePath(folder, n);
     FilePtr file = OpenArchive(engine, path);
     if (!file) return ScanResult::NotFound;
-    ByteInput in(file.get());
+    ByteInput in(*file);
     uint32_t base = 0;
     bool found = false;
     bool intact = ReadTkaFrom(in, leading, base, [&](const TkaEntry& e) {
@@ -211,7 +238,7 @@ ScanResult ScanFolder(Engine& engine, std::string_view folder, std::string_view 
 bool IndexArchive(Engine& engine, const std::string& path, uint8_t number) {
   FilePtr file = OpenArchive(engine, path);
   if (!file) return false;
-  ByteInput in(file.get());
+  ByteInput in(*file);
   uint32_t base = 0;
   ArchiveIndex& index = engine.storage.archiveIndex;
   return ReadTkaFrom(in, engine.storage.LeadingBytes(), base, [&](const TkaEntry& e) {
@@ -225,11 +252,6 @@ std::string TempCopyPath(Engine& engine, std::string_view base_name) {
   return engine.storage.resources.tempFolder.path() + "/" + SjisToUtf8(base_name);
 }
 
-bool HostFileExists(const std::string& path) {
-  struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
 // The registered archive whose plug-in is the built-in reader.
 bool FetchFromMvunarc(Engine& engine, std::string_view archive, std::string_view name,
                       std::string& copy) {
@@ -239,15 +261,14 @@ bool FetchFromMvunarc(Engine& engine, std::string_view archive, std::string_view
   uint32_t base = 0;
   MvunarcEntry entry;
   {
-    ByteInput in(file.get());
+    ByteInput in(*file);
     if (!FindMvunarcEntry(in, lowered, base, entry)) return false;
   }
-  if (!SeekTo(file.get(), uint64_t{base} + entry.offset)) return false;
   std::string target = TempCopyPath(engine, ArchiveBaseName(lowered));
-  FilePtr out(std::fopen(target.c_str(), "wb"));
+  std::unique_ptr<WriteStream> out = CreateHostFile(target);
   if (!out) return false;
-  bool written = CopyBytes(file.get(), out.get(), entry.length);
-  if (std::fclose(out.release()) != 0 || !written) return false;
+  bool written = CopyBytes(*file, uint64_t{base} + entry.offset, *out, entry.length);
+  if (!out->Close() || !written) return false;
   copy = target;
   return true;
 }
@@ -272,7 +293,7 @@ bool FetchFromPlugin(Engine& engine, std::string_view archive, std::string_view 
   }
   std::string target = TempCopyPath(engine, ArchiveBaseName(name));
   // A plug-in that reports success without writing the copy has not delivered it.
-  if (!HostFileExists(target)) return false;
+  if (!IsHostFile(target)) return false;
   copy = target;
   return true;
 }
@@ -430,11 +451,10 @@ std::optional<std::string> ResolveArchivePath(Engine& engine, std::string_view a
 
 bool ReadArchiveBytes(Engine& engine, const ArchiveLocation& entry, uint32_t length,
                       std::vector<uint8_t>& out) {
+  out.clear();
   FilePtr file = OpenArchive(engine, entry.archivePath);
   if (!file) return false;
-  out.clear();
-  if (!SeekTo(file.get(), uint64_t{entry.offset} + engine.storage.LeadingBytes())) return false;
-  return ReadBytes(file.get(), length, out);
+  return ReadBytes(*file, uint64_t{entry.offset} + engine.storage.LeadingBytes(), length, out);
 }
 
 bool ReadArchiveEntry(Engine& engine, const ArchiveLocation& entry, std::vector<uint8_t>& out) {
@@ -447,37 +467,40 @@ bool FetchResourceToTemp(Engine& engine, std::string& name) {
   Storage& st = engine.storage;
   // Copies are files on disk: a game kept in memory has none.
   if (!engine.platform.files->OnDisk()) return false;
-  st.resources.tempFolder.Create();
+  // The temporary folder is made for the first copy, not for a name that is found nowhere.
   if (st.archiveMode) {
     if (auto entry = LocateArchiveEntry(engine, wanted)) {
+      st.resources.tempFolder.Create();
       std::string target = TempCopyPath(engine, ArchiveBaseName(wanted));
       FilePtr in = OpenArchive(engine, entry->archivePath);
       if (!in) CannotOpen(engine, wanted);
       // SPB pictures are decoded by the picture loader only.
       if (entry->kind == kArchiveSpb) CannotOpen(engine, wanted);
-      FilePtr out(st.resources.tempFolder.path().empty() ? nullptr
-                                                         : std::fopen(target.c_str(), "wb"));
+      std::unique_ptr<WriteStream> out =
+          st.resources.tempFolder.path().empty() ? nullptr : CreateHostFile(target);
       if (!out) CannotOpen(engine, wanted);
+      const uint64_t at = uint64_t{entry->offset} + st.LeadingBytes();
       bool written = true;
-      if (SeekTo(in.get(), uint64_t{entry->offset} + st.LeadingBytes())) {
-        if (entry->kind == kArchiveStored) {
-          written = CopyBytes(in.get(), out.get(), entry->unpackedSize);
-        } else {
-          // LZSS, and any other kind, as the picture loader reads them.
-          std::vector<uint8_t> stored;
-          ReadBytes(in.get(), entry->storedSize, stored);
-          std::FILE* target_file = out.get();
+      if (entry->kind == kArchiveStored) {
+        written = CopyBytes(*in, at, *out, entry->unpackedSize);
+      } else {
+        // LZSS, and any other kind, as the picture loader reads them.
+        std::vector<uint8_t> stored;
+        written = ReadBytes(*in, at, entry->storedSize, stored);
+        if (written) {
           DecodeLzss(stored.data(), stored.size(), [&](const uint8_t* p, size_t n) {
-            written = std::fwrite(p, 1, n, target_file) == n;
+            written = out->Write(p, n);
             return written;
           });
         }
       }
-      if (std::fclose(out.release()) != 0 || !written) CannotOpen(engine, wanted);
+      if (!out->Close() || !written) CannotOpen(engine, wanted);
       name = target;
       return true;
     }
   }
+  if (st.registeredArchives.empty()) return false;
+  st.resources.tempFolder.Create();
   std::string copy;
   if (!FetchFromRegistered(engine, wanted, copy)) return false;
   name = copy;
@@ -507,11 +530,12 @@ bool ReadResource(Engine& engine, std::string_view name, std::vector<uint8_t>& o
     }
   }
   if (!IsSafeResourceName(wanted) || !engine.platform.files->OnDisk()) return false;
+  if (st.registeredArchives.empty()) return false;
   st.resources.tempFolder.Create();
   std::string copy;
   if (!FetchFromRegistered(engine, wanted, copy)) return false;
   auto data = ReadHostFile(copy);
-  std::remove(copy.c_str());
+  RemoveHostFile(copy);
   if (!data) return false;
   out = std::move(*data);
   return true;

@@ -15,7 +15,6 @@
 #include "platform/files.h"
 #include "storage/archive.h"
 #include "storage/serializer.h"
-#include "ui/menu_commands.h"
 
 namespace mavelt {
 
@@ -66,11 +65,15 @@ std::optional<std::vector<uint8_t>> ReadPersistentFile(Engine& engine, const std
 }
 
 // Writes a persistent file in one piece; on failure the old file stays and the loss is
-// reported.
+// reported. A file that already holds these bytes is left alone: most runs change no setting,
+// and a rewrite costs two flushes to the disk and changes the game folder, whose listing the
+// next start then cannot trust.
 void WritePersistentFile(Engine& engine, const std::string& path,
                          const std::vector<uint8_t>& bytes) {
+  Files& files = *engine.platform.files;
+  if (files.ReadOwnFile(path) == bytes) return;
   std::string error;
-  if (!engine.platform.files->WriteOwnFile(path, bytes.data(), bytes.size(), &error)) {
+  if (!files.WriteOwnFile(path, bytes.data(), bytes.size(), &error)) {
     if (error.empty()) error = "cannot write " + path;
     ReportWarning(engine, error + "; the old file is kept");
   }
@@ -274,9 +277,9 @@ void LoadSettingsFolder(Engine& engine) {
     engine.settings.saveDir = r->saveFolder;
 }
 
-void LoadSettings(Engine& engine) {
+std::optional<SettingsRecord> LoadSettings(Engine& engine) {
   auto record = ReadSettingsRecord(engine, false);
-  if (!record) return;
+  if (!record) return std::nullopt;
   const SettingsRecord& r = *record;
   PersistedSettings& p = engine.persisted;
   p.fontName = r.fontName;
@@ -294,15 +297,7 @@ void LoadSettings(Engine& engine) {
     p.automodeTime = r.automodeTime;
   }
   engine.window.readSkip = r.readSkip;
-  Host& host = *engine.platform.host;
-  auto post = [&](int id) { host.Post({Msg::Command, static_cast<uint32_t>(id), 0}); };
-  if (r.fullScreen == 1) post(kCmdFullScreen);
-  if (r.soundOn == 0) post(kCmdWaveOff);
-  if (r.cdOn == 0) post(kCmdCdOff);
-  if (r.readSkip == 0) post(kCmdReadSkipOff);
-  if (r.pageMode == 1) post(kCmdPageMode);
-  if (r.textSpeed >= 0 && r.textSpeed <= 2) post(kCmdTextSlow + r.textSpeed);
-  if (p.fontName.empty() || p.fontName == text_sjis::kDefaultFontFace) post(kCmdDefaultFont);
+  return record;
 }
 
 void LoadLogs(Engine& engine) {

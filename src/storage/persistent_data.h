@@ -95,9 +95,10 @@ void LoadGlobalVariables(Engine& engine);
 // `kidokuskip`: the read-flag array for the whole script, loaded from kidoku.dat.
 void CreateReadFlags(Engine& engine);
 bool IsRead(const Engine& engine, int32_t position);
-// Engine start: the save folder from envdata, then (later) every setting.
+// Engine start: the save folder from envdata, then (later) every setting. LoadSettings returns
+// the record it applied (nullopt without one), whose menu choices the window then replays.
 void LoadSettingsFolder(Engine& engine);
-void LoadSettings(Engine& engine);
+std::optional<SettingsRecord> LoadSettings(Engine& engine);
 // After the definition block: the file log and label log when their words were used.
 void LoadLogs(Engine& engine);
 

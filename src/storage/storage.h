@@ -1,24 +1,22 @@
 #pragma once
 
-// Resource lookup and persistence state: the archive settings of the definition block, the
-// archive index, the registered archives, the run's temporary folder and the plug-in cache.
+// Resource lookup state: the archive settings of the definition block, the archive index, the
+// registered archives and the run's temporary folder.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/posix/temp_folder.h"
-#include "plugins/plugin_loader.h"
 #include "storage/archive.h"
 
 namespace mavelt {
 
 struct Engine;
 
-// What the run holds open: the temporary folder and the loaded plug-ins.
+// What the run holds open: the temporary folder.
 struct StorageResources {
   TempFolder tempFolder;
-  PluginCache plugins;
 };
 
 struct Storage {

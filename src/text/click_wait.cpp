@@ -2,6 +2,7 @@
 
 #include "audio/audio.h"
 #include "core/engine.h"
+#include "plugins/layers.h"
 #include "storage/persistent_data.h"
 #include "text/backlog.h"
 #include "text/text_window.h"
@@ -103,6 +104,7 @@ WaitResult ClickWait(Engine& engine) {
           ShowBacklog(engine);
       }
     }
+    RunLayerTimers(engine);
     if (cursor) cursorDue = TickClickCursor(engine);
     return false;
   };
@@ -124,7 +126,9 @@ WaitResult ClickWait(Engine& engine) {
     if (w.autoClickOn) until(engine.text.autoClickTime);
     return timeout;
   };
-  WaitResult result = Wait(engine, {.done = done, .wakeIn = wakeIn});
+  WaitResult result = Wait(engine, {.done = done, .wakeIn = wakeIn, .displayWakeIn = [&] {
+                                      return LayerTimerDueMs(engine);
+                                    }});
   if (abandon) result = WaitResult::Abandoned;
   if (result == WaitResult::Completed && !w.skipMode) {
     const std::string& voice = cursor == 2 ? cws.pageVoice : cws.clickVoice;

@@ -4,6 +4,8 @@
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
+#include "storage/persistent_data.h"
+#include "ui/dialogs.h"
 #include "ui/ui_texts.h"
 
 namespace mavelt {
@@ -77,19 +79,40 @@ void ChooseFontItem(Engine& engine, int id) {
 
 }  // namespace
 
-void BuildFontMenu(Engine& engine) {
+std::vector<MenuItem> FontItems(Engine& engine) {
   TextWindow& t = engine.textWindow;
   t.fontFaceTable.assign(kFontItemCount, std::string());
-  if (!engine.platform.fonts) return;
+  std::vector<MenuItem> items;
+  if (!engine.platform.fonts) return items;
   int counter = 0;
   for (const std::string& face : engine.platform.fonts->ListFixedPitchFaces()) {
     if (counter >= kFontItemCount) break;
     if (!face.empty() && face[0] != '@') {
       t.fontFaceTable[counter] = face;
-      engine.window.hMenu.InsertBefore(kCmdDefaultFont, MenuCommandItem(counter, face));
+      items.push_back(MenuCommandItem(counter, face));
     }
     ++counter;
   }
+  return items;
+}
+
+void BuildFontMenu(Engine& engine) {
+  for (MenuItem& item : FontItems(engine)) {
+    engine.window.hMenu.InsertBefore(kCmdDefaultFont, std::move(item));
+  }
+}
+
+void PostSettingsMenuCommands(Engine& engine, const SettingsRecord& r) {
+  Host& host = *engine.platform.host;
+  auto post = [&](int id) { host.Post({Msg::Command, static_cast<uint32_t>(id), 0}); };
+  if (r.fullScreen == 1) post(kCmdFullScreen);
+  if (r.soundOn == 0) post(kCmdWaveOff);
+  if (r.cdOn == 0) post(kCmdCdOff);
+  if (r.readSkip == 0) post(kCmdReadSkipOff);
+  if (r.pageMode == 1) post(kCmdPageMode);
+  if (r.textSpeed >= 0 && r.textSpeed <= 2) post(kCmdTextSlow + r.textSpeed);
+  const std::string& font = engine.persisted.fontName;
+  if (font.empty() || font == text_sjis::kDefaultFontFace) post(kCmdDefaultFont);
 }
 
 void EnsureFontMenu(Engine& engine) {
@@ -232,10 +255,16 @@ void RunMenuCommand(Engine& engine, int id) {
           {Msg::Command, static_cast<uint32_t>(w.fullScreen ? kCmdWindowMode : kCmdFullScreen), 0});
       return;
     case kCmdCdDrive:
+      RunCdDriveDialog(engine);
+      return;
     case kCmdVolume:
+      RunVolumeDialog(engine);
+      return;
     case kCmdTextSpeedDialog:
+      RunTextSpeedDialog(engine);
+      return;
     case kCmdAutoSpeedDialog:
-      // The settings dialogs: not built yet, so choosing them does nothing.
+      RunAutoSpeedDialog(engine);
       return;
     default:
       // Any other identifier is a font item.

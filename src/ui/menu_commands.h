@@ -2,10 +2,14 @@
 
 // Menu command identifiers and what choosing them does.
 
+#include <vector>
+
+#include "platform/menu_model.h"
+
 namespace mavelt {
 
 struct Engine;
-class MenuModel;
+struct SettingsRecord;
 
 constexpr int kCmdQuit = 40001;
 constexpr int kCmdFullScreen = 40002;
@@ -36,6 +40,9 @@ constexpr int kCmdAutoSpeedDialog = 40031;
 constexpr int kMenuHotZoneRows = 20;
 
 void RunMenuCommand(Engine& engine, int id);
+// The font items of the installed fixed-pitch Japanese faces in enumeration order, their
+// identifiers counting from 0; fills the face table they choose from.
+std::vector<MenuItem> FontItems(Engine& engine);
 // The installed fixed-pitch Japanese faces as font items before "デフォルト" (40004), their
 // identifiers counting from 0.
 void BuildFontMenu(Engine& engine);
@@ -45,6 +52,9 @@ void EnsureFontMenu(Engine& engine);
 // Hands the menu bar (or none) to the platform, with its font items when the platform draws it.
 void SetMenuBar(Engine& engine, const MenuModel* menu);
 void ShowMenuBar(Engine& engine, bool shown);
+// Posts the menu commands that make the window's state what the settings file stored (full
+// screen, sound, CD, read skip, page mode, text speed, the default font), as if chosen.
+void PostSettingsMenuCommands(Engine& engine, const SettingsRecord& settings);
 void EnterFullScreen(Engine& engine);
 void LeaveFullScreen(Engine& engine);
 

@@ -26,11 +26,11 @@ void SleepUntilDue(Engine& engine, const WaitSpec& spec) {
     Earliest(timeout, left > 0 ? left : 0);
   }
   if (spec.wakeIn) Earliest(timeout, spec.wakeIn());
-  // An animation frame only keeps the picture moving and a timer tick only keeps house; neither
-  // ends the wait.
+  // An animation frame (or a layer plug-in's timer) only keeps the picture moving and a timer
+  // tick only keeps house; neither ends the wait.
   int32_t background = SpriteAnimationDueMs(engine);
+  if (spec.displayWakeIn) Earliest(background, spec.displayWakeIn());
   Earliest(background, MainTimerDueMs(engine));
-  if (spec.displayIn) Earliest(background, spec.displayIn());
   const bool displayOnly = timeout < 0 && background >= 0;
   Earliest(timeout, background);
   engine.platform.host->WaitMessage(timeout, displayOnly);
@@ -55,7 +55,10 @@ WaitResult Wait(Engine& engine, const WaitSpec& spec) {
     if (finished) return WaitResult::Completed;
     if (spec.deadline && Reached(clock.NowMs(), *spec.deadline)) return WaitResult::Completed;
     handled = nullptr;
-    if (PumpMessage(engine, message)) {
+    if (spec.intercept && engine.platform.host->Peek(message, false) && spec.intercept(message)) {
+      engine.platform.host->Peek(message, true);
+      handled = &message;
+    } else if (PumpMessage(engine, message)) {
       handled = &message;
     } else {
       SleepUntilDue(engine, spec);

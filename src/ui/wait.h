@@ -51,10 +51,13 @@ struct WaitSpec {
   // time, a save after a second), or -1 for none. Called before each sleep; it only wakes the
   // wait, `done` decides whether it ends.
   std::function<int32_t()> wakeIn{};
-  // Milliseconds until the caller's own picture next changes (a movie's next frame), or -1.
-  // Like a sprite animation frame it wakes the wait but does not keep a headless run alive:
-  // a wait that only shows pictures until input comes ends as idle when no input is left.
-  std::function<int32_t()> displayIn{};
+  // The same for moments that only keep the picture moving (a layer plug-in's timer): like an
+  // animation frame they never keep a headless run from ending idle.
+  std::function<int32_t()> displayWakeIn{};
+  // Takes a queued message before the window procedure sees it (the keys and characters typed
+  // into an edit field): true means it was handled here and is not dispatched. Called with the
+  // message still queued; it is removed either way.
+  std::function<bool(const Message&)> intercept{};
 };
 
 WaitResult Wait(Engine& engine, const WaitSpec& spec);

@@ -4,6 +4,7 @@
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
+#include "debug/debug_window.h"
 #include "storage/persistent_data.h"
 #include "ui/menu_commands.h"
 
@@ -59,17 +60,6 @@ void AttachMenuInFullScreen(Engine& engine) {
   PresentScreen(engine);
 }
 
-// The custom cursor is forced while the pointer is strictly inside the game screen.
-void ApplyCustomCursor(Engine& engine) {
-  Window& w = engine.window;
-  if (!w.customCursor) return;
-  int x = 0, y = 0;
-  engine.platform.host->CursorPos(x, y);
-  bool inside = x > 0 && y > 0 && x < w.screenWidth && y < w.screenHeight;
-  // Setting a loaded cursor image needs the cursor loader, which the cursor command brings.
-  (void)inside;
-}
-
 // The accelerator table: Alt+Enter gives the full-screen toggle command.
 void TranslateAccelerator(Engine& engine, const Message& m) {
   if (m.msg == Msg::SysKeyDown && m.wParam == vk::kReturn) {
@@ -92,7 +82,8 @@ void WindowProcedure(Engine& engine, const Message& m) {
   Window& w = engine.window;
   Host& host = *engine.platform.host;
   w.lastMessage = static_cast<int32_t>(m.msg);
-  if (m.msg != Msg::Timer) ApplyCustomCursor(engine);
+  // A custom pointer (`mousecursor`) needs no forcing here: the platform keeps it over the
+  // window once set.
   switch (m.msg) {
     case Msg::KeyDown:
     case Msg::SysKeyDown:
@@ -112,9 +103,8 @@ void WindowProcedure(Engine& engine, const Message& m) {
         host.Post({Msg::Command, static_cast<uint32_t>(kCmdSkipToChoice), 0});
       if (m.wParam == kCharSpace) w.leftClicked = 1;
       if (m.wParam == kCharEnter && !w.enterKeyCaptured) w.leftClicked = 1;
-      // 'd' opens the debug window for scripts loaded from numbered text files, once the debug
-      // window exists.
-      (void)kCharDebugWindow;
+      // 'd' opens the debug window for scripts loaded from numbered text files.
+      if (m.wParam == kCharDebugWindow && engine.interp.script.textSource) OpenDebugWindow(engine);
       return;
     case Msg::MouseMove: {
       w.lastInputA = PointX(m.lParam) & kLow16;
@@ -264,7 +254,7 @@ void CloseSequence(Engine& engine) {
     return;
   }
   w.quitting = 1;
-  // The plug-in end routines are called here once plug-ins can be loaded.
+  // The layer plug-ins' end routines run in the shutdown at the top of the run.
   w.autoMode = w.skipMode = w.autoClickOn = 0;
   // The destroy sequence and the lock's release follow at the top of the run.
   throw ProgramEnd{};

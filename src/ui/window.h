@@ -51,13 +51,16 @@ struct Window {
   int32_t rgosubPending = 0;
   int32_t menuHidden = 0;
   int32_t menuDeleted = 0;
+  // `resetmenu` replaced the menu bar (it may do so once); `resetmenu` or `deletemenu` was
+  // used, so the start-up font list is not built.
+  int32_t menuReplaced = 0;
+  int32_t fontListSkipped = 0;
   // The font items are still to be added to hMenu (see EnsureFontMenu).
   bool fontMenuPending = false;
   int32_t displaySwitching = 0;
   int32_t screenWidth = 640;
   int32_t screenHeight = 480;
-  // Cursor to force inside the client area (0: none). Set by the cursor command once cursor
-  // files can be loaded.
+  // A pointer file's picture is shown over the game screen (`mousecursor`); 0: the arrow.
   int32_t customCursor = 0;
   int32_t functionKeysCaptured = 0;
   int32_t enterKeyCaptured = 0;
@@ -65,12 +68,12 @@ struct Window {
   uint8_t clickTrapArmed = 0;
   int32_t clickTrapVariable = 0;
   int32_t waveStopsOnClick = 0;
-  // Set while a movie plays (or, once plug-ins run, an `exec_dll` plug-in).
-  int32_t busy = 0;
   int32_t currentFontItem = 40004;
   // Texts of the version box (Shift-JIS); the version string setting replaces both.
   std::string versionLine{ui_sjis::kDefaultVersionLine};
   std::string versionSecondLine{ui_sjis::kDefaultVersionSecondLine};
+  // Set while a plug-in called by exec_dll runs or a movie plays.
+  int32_t busy = 0;
   // Timer 1 is running; its next tick is due at nextTimerTick (Clock time).
   bool timerRunning = false;
   uint32_t nextTimerTick = 0;

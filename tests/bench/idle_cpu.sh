@@ -31,12 +31,26 @@ GAME_PID=$!
 sleep 3
 
 ticks() { awk '{print $14 + $15}' "/proc/$GAME_PID/stat"; }
+# Each thread's name and its context switches so far (a sleeping thread that wakes switches).
+switches() {
+  for t in /proc/"$GAME_PID"/task/*; do
+    printf '%s %s %s\n' "${t##*/}" "$(tr ' ' _ <"$t/comm")" \
+      "$(awk '/ctxt_switches/ {n += $2} END {print n}' "$t/status")"
+  done | sort
+}
 hz=$(getconf CLK_TCK)
+switches >"$TMP/switches.before"
 before=$(ticks)
 sleep "$SECONDS_MEASURED"
 after=$(ticks)
+switches >"$TMP/switches.after"
 awk -v t=$((after - before)) -v hz="$hz" -v s="$SECONDS_MEASURED" \
   'BEGIN {printf "idle CPU: %.2f %% of a core over %d s\n", 100 * t / hz / s, s}'
+# Threads that woke during the measurement (the main thread's id is the process id).
+join "$TMP/switches.before" "$TMP/switches.after" |
+  awk -v s="$SECONDS_MEASURED" -v main="$GAME_PID" '$5 > $3 {
+         printf "  thread %s%s: %.1f wake-ups/s\n", $2, $1 == main ? " (main)" : "", ($5 - $3) / s
+       }'
 
 if command -v strace >/dev/null 2>&1; then
   # The main thread only (its id is the process id): wake-ups are its returns from poll.

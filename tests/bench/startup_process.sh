@@ -5,7 +5,8 @@
 # table, the archive index and the shutdown.
 #
 # Usage: startup_process.sh MAVELT_BINARY [RUNS]. Prints the median and the fastest run in ms
-# (hyperfine is used when it is installed, else a loop timed with date).
+# (hyperfine is used when it is installed, else a loop timed with date), with an empty game and
+# `mavelt --version` measured the same way as references, and the number of shared libraries.
 
 set -eu
 MAVELT=${1:?usage: startup_process.sh MAVELT_BINARY [RUNS]}
@@ -41,20 +42,33 @@ PY
 "$ARC" pack "$TMP/data" "$GAME/arc.tka" >/dev/null
 
 export XDG_RUNTIME_DIR=$TMP
+mkdir -p "$TMP/empty"
+printf '*define\ngame\n*start\nend\n' >"$TMP/empty/0.txt"
 CMD="$MAVELT --headless $GAME"
 $CMD >/dev/null 2>&1 || { echo "the game does not run: $CMD"; exit 1; }
+# A first run writes the settings file; later runs find it unchanged.
+"$MAVELT" --headless "$TMP/empty" >/dev/null 2>&1
 
-if command -v hyperfine >/dev/null 2>&1; then
-  hyperfine --warmup 3 --runs "$RUNS" --export-json "$TMP/h.json" "$CMD" >/dev/null
-  python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; t=sorted(r["times"]); print("median %.1f ms, fastest %.1f ms (%d runs, hyperfine)" % (1000*t[len(t)//2], 1000*t[0], len(t)))' "$TMP/h.json"
-else
-  for _ in 1 2 3; do $CMD >/dev/null 2>&1; done
-  times=()
-  for ((i = 0; i < RUNS; i++)); do
-    start=$(date +%s%N)
-    $CMD >/dev/null 2>&1
-    end=$(date +%s%N)
-    times+=($(((end - start) / 1000)))
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{t[NR]=$1} END {printf "median %.1f ms, fastest %.1f ms (%d runs)\n", t[int((NR+1)/2)]/1000, t[1]/1000, NR}'
-fi
+# Median and fastest of RUNS runs of a command, after 3 warm-up runs.
+measure() {
+  if command -v hyperfine >/dev/null 2>&1; then
+    hyperfine --warmup 3 --runs "$RUNS" --export-json "$TMP/h.json" "$1" >/dev/null
+    python3 -c 'import json,sys; r=json.load(open(sys.argv[1]))["results"][0]; t=sorted(r["times"]); print("median %.1f ms, fastest %.1f ms (%d runs, hyperfine)" % (1000*t[len(t)//2], 1000*t[0], len(t)))' "$TMP/h.json"
+  else
+    for _ in 1 2 3; do $1 >/dev/null 2>&1; done
+    times=()
+    for ((i = 0; i < RUNS; i++)); do
+      start=$(date +%s%N)
+      $1 >/dev/null 2>&1
+      end=$(date +%s%N)
+      times+=($(((end - start) / 1000)))
+    done
+    printf '%s\n' "${times[@]}" | sort -n | awk '{t[NR]=$1} END {printf "median %.1f ms, fastest %.1f ms (%d runs)\n", t[int((NR+1)/2)]/1000, t[1]/1000, NR}'
+  fi
+}
+
+echo "game: $(measure "$CMD")"
+# References in the same run: an empty game, and the program's start and exit alone.
+echo "empty game: $(measure "$MAVELT --headless $TMP/empty")"
+echo "--version: $(measure "$MAVELT --version")"
+echo "shared libraries: $(ldd "$MAVELT" | wc -l)"

@@ -79,7 +79,7 @@ grep -q '"boxes": \[{"title": "構文エラー", "text": ' "$work/badword.json" 
 
 # The bundled demo plays to its end with a few clicks.
 demo="$(cd "$(dirname "$0")/../../demo" && pwd)"
-for t in $(seq 1000 1000 16000); do echo "$t click 1 1"; done > "$work/demo.txt"
+for t in $(seq 1000 1000 20000); do echo "$t click 1 1"; done > "$work/demo.txt"
 "$mavelt" --headless --input "$work/demo.txt" --save-dir "$work" --dump "$work/demo.json" "$demo"
 grep -q '"exit": "end"' "$work/demo.json" || fail "the demo does not play to its end"
 grep -q '"春の風が、開け放した窓から静かに流れ込んできた。@", ' "$work/demo.json" ||

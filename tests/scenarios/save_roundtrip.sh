@@ -113,6 +113,24 @@ print 1
 end
 EOF
 
+# A background copied from the screen (bgcpy) comes back from the slot's picture file.
+roundtrip bgcpy '"exit": "end"' <<'EOF'
+--
+bg "back.bmp",1
+lsp 1,":c;a.bmp",40,40
+ld c,":c;face.bmp",1
+print 1
+bgcpy
+csp -1
+cl a,1
+savegame 1
+--
+lsp 2,":c;b.bmp",100,100
+print 1
+end
+EOF
+[ -f "$work/bgcpy/saves/save1.ss" ] || fail "bgcpy: no picture file beside the slot"
+
 # Bars, numbers, and the colour filters.
 roundtrip bars '"exit": "end"' <<'EOF'
 --

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "audio_test_sounds.h"
-#include "platform/posix/posix_files.h"
 #include "core/startup.h"
+#include "platform/posix/posix_files.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -77,7 +77,7 @@ std::vector<int16_t> RunWithPlugin(TestGame& g, const std::string& lines) {
   std::vector<int16_t> mix;
   {
     Engine engine(host.platform());
-    engine.storage.resources.plugins.AddBuiltin("mvogg2.dll", Lookup);
+    engine.plugins.cache.AddBuiltin("mvogg2.dll", Lookup);
     RunProgram(engine);
     EXPECT_EQ(engine.outcome.exit, RunOutcome::Exit::End) << Utf8(engine.outcome.errorMessage);
   }

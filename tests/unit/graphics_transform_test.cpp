@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "graphics/blend.h"
 #include "graphics/transform.h"
 #include "graphics_fixture.h"
@@ -66,6 +68,20 @@ TEST(GraphicsTransform, BlendsAddsAndSkipsKeys) {
   BltTransformed(src, dst4, 4, 4, 0, 100, 0, 0);
   BltTransformed(src, dst4, 4, 4, 100, 100, 45, 0);  // a turn draws without faults
   EXPECT_EQ(PixelAt(dst4, 0, 0), D);
+}
+
+TEST(GraphicsTransform, ExtremeScalesCentresAndAnglesDrawWithoutFaults) {
+  // Any values a script or a save gives: scale times size beyond the int range, far centres.
+  Surface src = Numbered(2, 2);
+  Surface dst = Solid(8, 8, {0, 0, 0});
+  constexpr int32_t kMin = INT32_MIN, kMax = INT32_MAX;
+  for (int32_t scale : {kMin, -1381126739, -1, 1, kMax}) {
+    for (int32_t centre : {kMin, 4, kMax}) {
+      BltTransformed(src, dst, centre, 4, scale, kMax, kMin, 0);
+      BltTransformed(src, dst, 4, centre, 100, scale, kMax, 1);
+    }
+  }
+  BltTransformed(src, dst, 4, 4, 1, 1, 0, 0);  // a picture scaled down to nothing
 }
 
 }  // namespace

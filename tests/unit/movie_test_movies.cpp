@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -67,6 +68,8 @@ int ObservedRun::Run(TestGame& g, const std::string& input, HeadlessOptions opti
     std::string error;
     if (!ParseInputScript(input, options.events, error)) ADD_FAILURE() << error;
   }
+  // The display keeps its pixels only when a snapshot is asked for: one that never comes.
+  options.snapshots.push_back({std::numeric_limits<uint32_t>::max(), "/dev/null"});
   PosixFiles files(g.dir());
   HeadlessPlatform host(files, std::move(options));
   Engine engine(host.platform());

@@ -1,6 +1,7 @@
 // Global variables, read flags, settings and logs kept between runs.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -160,6 +161,25 @@ TEST(PersistentData, EveryFileReadBackAndWrittenAgainIsTheSameFile) {
     EXPECT_EQ(Rewritten(file, record), file) << name;
     EXPECT_FALSE(log.empty()) << name;
   }
+}
+
+TEST(PersistentData, UnchangedFilesAreNotWrittenAgain) {
+  TestGame g;
+  g.Script("globalon\nkidokuskip\n", "mov %300,%300+1\nend\n");
+  EXPECT_EQ(g.Run(), 0);
+  auto inode = [&](const char* name) {
+    struct stat st {};
+    return stat((g.dir() + "/" + name).c_str(), &st) == 0 ? st.st_ino : 0;
+  };
+  const auto env = inode("envdata"), kidoku = inode("kidoku.dat"), gloval = inode("gloval.sav");
+  ASSERT_NE(env, 0u);
+  ASSERT_NE(kidoku, 0u);
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Num(300), 2);
+  // A replaced file is a new one (written beside it, then renamed over it).
+  EXPECT_EQ(inode("envdata"), env);
+  EXPECT_EQ(inode("kidoku.dat"), kidoku);
+  EXPECT_NE(inode("gloval.sav"), gloval);
 }
 
 TEST(PersistentData, SaveFolderThatLeadsOutIsRefused) {

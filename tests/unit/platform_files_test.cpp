@@ -1,5 +1,6 @@
 // Host files: the crash-proof write never writes through a planted link and says why it failed;
-// whole-file reads take regular files only.
+// whole-file reads take regular files only; game files opened for positioned reads, on disk and
+// in memory.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,9 +8,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/files.h"
 #include "platform/memory_files.h"
+#include "platform/posix/posix_files.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -99,6 +102,113 @@ TEST(ReadHostFile, TakesRegularFilesOnly) {
   EXPECT_FALSE(ReadHostFile(g.dir() + "/pipe"));  // would block
   EXPECT_FALSE(ReadHostFile(g.dir()));
   EXPECT_FALSE(ReadHostFile(g.dir() + "/missing"));
+}
+
+// The same game files on disk and in memory: a test writes them, then reads them through Files.
+struct GameFiles {
+  explicit GameFiles(TestGame::Where where) : game(where) {
+    if (where == TestGame::kInMemory) {
+      files = std::make_unique<MemoryFiles>();
+    } else {
+      files = std::make_unique<PosixFiles>(game.dir());
+    }
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    if (auto* memory = dynamic_cast<MemoryFiles*>(files.get())) {
+      memory->Put(name, bytes);
+    } else {
+      game.Write(name, bytes);
+    }
+  }
+  void Remove(const std::string& name) {
+    if (auto* memory = dynamic_cast<MemoryFiles*>(files.get())) {
+      memory->Remove(name);
+    } else {
+      fs::remove(game.dir() + "/" + name);
+    }
+  }
+  TestGame game;
+  std::unique_ptr<Files> files;
+};
+
+class ReadStreams : public ::testing::TestWithParam<TestGame::Where> {};
+
+std::string ReadText(ReadStream& stream, uint64_t offset, size_t size) {
+  std::string out(size, '?');
+  int64_t got = stream.ReadAt(offset, out.data(), size);
+  if (got < 0) return "<error>";
+  out.resize(static_cast<size_t>(got));
+  return out;
+}
+
+TEST_P(ReadStreams, PositionedReadsShortAtTheEnd) {
+  GameFiles g(GetParam());
+  g.Write("data/Archive.bin", "0123456789");
+  std::unique_ptr<ReadStream> stream = g.files->OpenRead("DATA\\archive.BIN");
+  ASSERT_TRUE(stream);
+  EXPECT_EQ(stream->Size(), 10u);
+  struct Case {
+    const char* label;
+    uint64_t offset;
+    size_t size;
+    const char* read;
+  } cases[] = {
+      {"from the start", 0, 4, "0123"}, {"in the middle, after a later read", 6, 2, "67"},
+      {"back again", 3, 3, "345"},      {"cut short by the end", 7, 10, "789"},
+      {"at the end", 10, 4, ""},        {"far past the end", uint64_t{1} << 40, 4, ""},
+      {"nothing asked", 2, 0, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadText(*stream, c.offset, c.size), c.read) << c.label;
+}
+
+TEST_P(ReadStreams, MissingFilesAndFoldersOpenNothing) {
+  GameFiles g(GetParam());
+  g.Write("data/a.bin", "a");
+  EXPECT_FALSE(g.files->OpenRead("missing.bin"));
+  EXPECT_FALSE(g.files->OpenRead("data"));
+  EXPECT_FALSE(g.files->OpenRead("data/../data/a.bin"));
+  EXPECT_FALSE(g.files->OpenRead(""));
+}
+
+TEST_P(ReadStreams, AnOpenStreamOutlivesTheFile) {
+  GameFiles g(GetParam());
+  g.Write("arc.tka", "kept bytes");
+  std::unique_ptr<ReadStream> stream = g.files->OpenRead("arc.tka");
+  ASSERT_TRUE(stream);
+  g.Remove("arc.tka");
+  EXPECT_FALSE(g.files->OpenRead("arc.tka"));
+  EXPECT_EQ(ReadText(*stream, 5, 5), "bytes");
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ReadStreams,
+                         ::testing::Values(TestGame::kOnDisk, TestGame::kInMemory),
+                         [](const ::testing::TestParamInfo<TestGame::Where>& info) {
+                           return info.param == TestGame::kOnDisk ? "PosixFiles" : "MemoryFiles";
+                         });
+
+TEST(ReadUserFile, ReadsFilesAndPipesButNoFolders) {
+  TestGame g;
+  Put(g.dir() + "/input.txt", "0 click 1 2\n");
+  EXPECT_EQ(ReadUserFile(g.dir() + "/input.txt"), "0 click 1 2\n");
+  EXPECT_FALSE(ReadUserFile(g.dir()));
+  EXPECT_FALSE(ReadUserFile(g.dir() + "/missing"));
+  // A pipe is read to its end, as a shell's process substitution gives one.
+  ASSERT_EQ(::mkfifo((g.dir() + "/pipe").c_str(), 0600), 0);
+  std::thread writer([&] { Put(g.dir() + "/pipe", "100 key Return\n"); });
+  EXPECT_EQ(ReadUserFile(g.dir() + "/pipe"), "100 key Return\n");
+  writer.join();
+}
+
+TEST(HostFolders, MadeWithTheFoldersAbove) {
+  TestGame g;
+  const std::string deep = g.dir() + "/saves/a/b";
+  EXPECT_FALSE(IsHostFolder(deep));
+  EXPECT_TRUE(MakeHostFolders(deep + "/"));
+  EXPECT_TRUE(IsHostFolder(deep));
+  EXPECT_TRUE(MakeHostFolders(deep));
+  Put(g.dir() + "/file", "x");
+  EXPECT_FALSE(MakeHostFolders(g.dir() + "/file"));
+  EXPECT_FALSE(MakeHostFolders(g.dir() + "/file/below"));
 }
 
 TEST(ReadHostFile, RefusesFilesPastTheLimit) {

@@ -302,6 +302,32 @@ TEST(SaveLoad, TheBacklogSpriteComesBackWithoutAPicture) {
   EXPECT_EQ(e.graphics.layers.sprites[6].surface.width, 8) << "other sprites are reloaded";
 }
 
+TEST(SaveLoad, PicturesComeBackWithTheirSavedCellsAndAlpha) {
+  TestGame g(TestGame::kInMemory);
+  g.Write("cells.png", MakePng(
+                           16, 8,
+                           [](int x, int) {
+                             return Rgba{uint8_t(x < 8 ? 255 : 0), 0, 0, 255};
+                           },
+                           false));
+  g.Script("",
+           "lsp 5,\":c/2,0,3;cells.png\",1,2,100\ncell 5,1\n"
+           "lsp2 4,\":c;cells.png\",50,50,100,100,0,128\n"
+           "あ\nend\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorMessage();
+  Engine& e = g.engine();
+  ASSERT_TRUE(SaveGame(e, 1));
+  LayerState& layers = e.graphics.layers;
+  layers.sprites[5].surface.Reset();
+  layers.sprites2[4].surface.Reset();
+  ASSERT_TRUE(LoadGame(e, 1));
+  EXPECT_EQ(layers.sprites[5].surface.cell, 1);
+  EXPECT_EQ(layers.sprites[5].surface.alpha, 100);
+  // A transformed sprite keeps its alpha through a load (its cell starts again at 0).
+  EXPECT_EQ(layers.sprites2[4].surface.alpha, 128);
+  EXPECT_EQ(layers.sprites2[4].surface.cell, 0);
+}
+
 TEST(SaveLoad, LoadgosubRunsAfterEveryLoadAndReturnsToTheSavedStatement) {
   TestGame g(TestGame::kInMemory);
   g.Script("loadgosub *after\n",
@@ -356,14 +382,16 @@ TEST(SavePosition, StatementsBeyondTheScriptDoNotResolve) {
     const char* name;
     SavedStatement saved;
   } cases[] = {
-      {"line past the end", {3, 0}},
-      {"colon past the line end", {0, 2}},
-      {"negative line", {-1, 0}},
+      {"line past the end", {3, 0}},       {"the end behind the last line feed", {2, 0}},
+      {"colon past the line end", {0, 2}}, {"negative line", {-1, 0}},
       {"negative statement", {0, -1}},
   };
   for (const auto& c : cases) {
     EXPECT_FALSE(PositionOfStatement("a:b\nc\n", c.saved)) << c.name;
   }
+  // Behind the last file the script holds blank lines only: nothing there can be resumed.
+  EXPECT_FALSE(PositionOfStatement("a\n\n \n:~\n", {1, 0}));
+  EXPECT_EQ(PositionOfStatement("a\n\n b\n", {1, 0}), 2);
   // An edited script keeps working while the saved line has enough colons.
   EXPECT_EQ(PositionOfStatement("x\nnew:text:b\n", {1, 2}), 11);
 }

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "core/script.h"
-#include "platform/posix/posix_files.h"
 #include "core/startup.h"
+#include "platform/posix/posix_files.h"
 #include "test_game.h"
 
 namespace mavelt::test {
@@ -219,6 +219,21 @@ TEST(ScriptLoader, LabelsAreFoundInAnyCaseAtTheirPositions) {
   EXPECT_EQ(FindLabel(s, "notalabel"), -1);
   EXPECT_GE(FindLabel(s, "tabbed"), 0);
   EXPECT_EQ(FindLabel(s, "missing"), -1);
+}
+
+TEST(ScriptLoader, LabelTableEndsAtANulInsideALine) {
+  TestGame g;
+  const char text[] = "*define\ngame\n*start\n; a\0b\n*after\n";
+  g.Write("0.txt", std::string(text, sizeof(text) - 1));
+  PosixFiles files(g.dir());
+  HeadlessPlatform host(files, {});
+  Engine engine(host.platform());
+  LoadScript(engine);
+  BuildLabelTable(engine);
+  const Script& s = engine.interp.script;
+  EXPECT_GE(FindLabel(s, "start"), 0);
+  EXPECT_EQ(FindLabel(s, "after"), -1);
+  EXPECT_EQ(engine.interp.position, 0);
 }
 
 TEST(ScriptLoader, ModeHeaderSizesTheScreen) {

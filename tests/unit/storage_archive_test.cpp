@@ -275,7 +275,7 @@ struct FakeSpi {
 TEST_F(ArchiveGame, ArchivePlugins) {
   g.Write("pack.xyz", "anything");
   Start("arc \"none.arc|missing.dll\"\narc \"Pack.XYZ|plug\\fake.spi\"\n");
-  ASSERT_TRUE(engine().storage.resources.plugins.AddBuiltin("plug\\fake.spi", &FakeSpi::Lookup));
+  ASSERT_TRUE(engine().plugins.cache.AddBuiltin("plug\\fake.spi", &FakeSpi::Lookup));
   std::string name = "bgm/song.ogg";
   ASSERT_TRUE(FetchResourceToTemp(engine(), name));
   EXPECT_EQ(FakeSpi::lastArchive, g.dir() + "/pack.xyz");
@@ -290,6 +290,50 @@ TEST_F(ArchiveGame, ArchivePlugins) {
   FakeSpi::writes = false;
   EXPECT_EQ(Fetched("bgm\\song.ogg"), "<missing>");
   FakeSpi::writes = true;
+}
+
+// A game kept in memory reads its archives through the same streams: entries are read where
+// they lie, a directory larger than one read buffer is indexed and scanned whole, an entry cut
+// short by the archive's end gives what is there.
+TEST(ArchiveInMemory, EntriesReadWhereTheyLie) {
+  TestGame g(TestGame::kInMemory);
+  constexpr int kEntries = 4000;  // a directory of about 100 KB
+  std::vector<TkaFileEntry> entries;
+  for (int i = 0; i < kEntries; ++i) {
+    entries.push_back(Stored("cg\\picture" + std::to_string(i) + ".bmp", std::to_string(i)));
+  }
+  std::string text(5000, 'q');
+  std::vector<uint8_t> packed =
+      EncodeLzss(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  entries.push_back({"packed.txt", kArchiveLzss, packed, static_cast<uint32_t>(text.size())});
+  entries.push_back(Stored("last.txt", "the end"));
+  std::string archive = Archive(entries, 2);
+  // The last entry claims more than the archive holds.
+  archive.resize(archive.size() - 3);
+  g.Write("arc.tka", archive);
+  g.Script("tk3\ntka\n", "end\n");
+  ASSERT_EQ(g.Run(), 0) << g.errorText();
+  Engine& engine = g.engine();
+  EXPECT_EQ(engine.storage.archiveIndex.size(), entries.size());
+
+  auto read = [&](const std::string& name) -> std::string {
+    std::vector<uint8_t> data;
+    if (!ReadResource(engine, name, data)) return "<missing>";
+    return Text(data);
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(pass == 0 ? "indexed" : "scanned");
+    EXPECT_EQ(read("cg/picture0.bmp"), "0");
+    EXPECT_EQ(read("cg/picture3999.bmp"), "3999");
+    EXPECT_EQ(read("packed.txt"), text);
+    EXPECT_EQ(read("last.txt"), "the ");
+    EXPECT_EQ(read("cg/picture4000.bmp"), "<missing>");
+    engine.storage.archiveIndexBuilt = 0;
+    engine.storage.archiveIndex.Clear();
+  }
+  // Copies are files on disk: a game in memory has none.
+  std::string name = "last.txt";
+  EXPECT_FALSE(FetchResourceToTemp(engine, name));
 }
 
 TEST(ArchiveCommands, TooManyRegistrations) {

@@ -67,6 +67,7 @@ int TestGame::Run(const std::string& input, HeadlessOptions options) {
     files = files_.get();
   }
   host_ = std::make_unique<HeadlessPlatform>(*files, std::move(options));
+  host_->platform().debugWindow = debugWindow_;
   engine_ =
       std::make_unique<Engine>(host_->platform(), tables_.empty() ? AllCommandTables() : tables_);
   return RunProgram(*engine_);

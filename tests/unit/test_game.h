@@ -38,6 +38,8 @@ class TestGame {
 
   // The command tables the next run's engine joins to the vocabulary (default: every folder's).
   void UseCommandTables(std::span<const CommandTable> tables) { tables_ = tables; }
+  // A debug window for the next runs (null: none, as headless runs have).
+  void UseDebugWindow(DebugWindow* window) { debugWindow_ = window; }
   // Runs the game headless; input is the timed input file's text.
   int Run(const std::string& input = {}, HeadlessOptions options = {});
 
@@ -59,6 +61,7 @@ class TestGame {
   std::unique_ptr<HeadlessPlatform> host_;
   std::unique_ptr<Engine> engine_;
   std::span<const CommandTable> tables_;
+  DebugWindow* debugWindow_ = nullptr;
 };
 
 }  // namespace mavelt::test

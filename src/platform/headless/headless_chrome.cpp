@@ -1,5 +1,7 @@
 #include "platform/headless/headless_chrome.h"
 
+#include <charconv>
+
 #include "platform/encoding.h"
 
 namespace mavelt {
@@ -35,6 +37,60 @@ std::optional<std::string> HeadlessChrome::InputText(std::string_view prompt_sji
   boxes_.push_back({std::string(title_sjis), std::string(prompt_sjis), MessageBoxButtons::OkCancel,
                     result ? MessageBoxResult::Ok : MessageBoxResult::Cancel});
   return result;
+}
+
+std::optional<std::string> HeadlessChrome::InputDialog(const InputDialogSpec& spec,
+                                                       const InputCheck& check) {
+  for (;;) {
+    std::optional<InputEvent> answer = events_.TakeAnswer();
+    std::string text = spec.initial_sjis;
+    if (answer && answer->text == "cancel") {
+      if (!spec.cancellable) continue;  // Escape does nothing here
+      boxes_.push_back({spec.title_sjis, spec.prompt_sjis, MessageBoxButtons::OkCancel,
+                        MessageBoxResult::Cancel});
+      return std::nullopt;
+    }
+    if (answer) text = Utf8ToSjis(answer->text);
+    if (text.size() > spec.maxBytes) text.resize(spec.maxBytes);
+    boxes_.push_back(
+        {spec.title_sjis, spec.prompt_sjis, MessageBoxButtons::OkCancel, MessageBoxResult::Ok});
+    std::optional<std::string> refusal = check(text);
+    if (!refusal) return text;
+    // The refusal's box has only OK: it takes no answer.
+    boxes_.push_back({spec.title_sjis, *refusal, MessageBoxButtons::Ok, MessageBoxResult::Ok});
+    if (!answer) throw StopRun{StopRun::Reason::Idle};
+  }
+}
+
+}  // namespace mavelt
+
+namespace mavelt {
+
+DialogEnd HeadlessChrome::RunDialog(DialogModel& dialog) {
+  DialogEnd end = DialogEnd::Accepted;
+  if (auto answer = events_.TakeAnswer()) {
+    std::string_view rest = answer->text;
+    while (!rest.empty()) {
+      size_t space = rest.find(' ');
+      std::string_view token = rest.substr(0, space);
+      rest = space == std::string_view::npos ? std::string_view() : rest.substr(space + 1);
+      if (token.empty()) continue;
+      if (token == "ok" || token == "cancel") {
+        end = token == "ok" ? DialogEnd::Accepted : DialogEnd::Cancelled;
+        continue;
+      }
+      size_t equals = token.find('=');
+      if (equals == std::string_view::npos) continue;
+      int id = 0, value = 0;
+      auto [idEnd, idError] = std::from_chars(token.data(), token.data() + equals, id);
+      auto [valueEnd, valueError] =
+          std::from_chars(token.data() + equals + 1, token.data() + token.size(), value);
+      if (idError == std::errc() && valueError == std::errc()) dialog.Set(id, value);
+    }
+  }
+  dialogs_.push_back(dialog);
+  dialogs_.back().changed = nullptr;
+  return end;
 }
 
 }  // namespace mavelt

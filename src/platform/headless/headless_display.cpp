@@ -11,7 +11,8 @@ void HeadlessDisplay::Present(const uint8_t* pixels, int width, int height, int 
   frameWidth_ = width;
   frameHeight_ = height;
   frameStride_ = stride;
-  frame_.assign(pixels, pixels + static_cast<size_t>(stride) * height);
+  // The pixels are kept only for the snapshots: a run without any copies nothing.
+  if (!snapshots_.empty()) frame_.assign(pixels, pixels + static_cast<size_t>(stride) * height);
 }
 
 void HeadlessDisplay::WriteSnapshot(const std::string& path) {

@@ -1,7 +1,7 @@
 #pragma once
 
-// The headless screen: the last presented frame kept in memory, written as PNG at the virtual
-// times the snapshots ask for.
+// The headless screen: the last presented frame kept in memory when snapshots are asked for,
+// written as PNG at the virtual times they name.
 
 #include <cstdint>
 #include <optional>
@@ -27,7 +27,8 @@ class HeadlessDisplay final : public Display {
   // Writes the snapshots still due (all of them at exit).
   void FinishSnapshots();
 
-  // The last presented frame (bottom-up BGR).
+  // The last presented frame (bottom-up BGR), kept when snapshots were asked for; its size
+  // always.
   const std::vector<uint8_t>& frame() const { return frame_; }
   int frameWidth() const { return frameWidth_; }
   int frameHeight() const { return frameHeight_; }

@@ -40,7 +40,10 @@ class HeadlessEvents final : public Host {
   }
   void CenterWindow() override { ++centred_; }
   void ShowWindow() override { shown_ = true; }
-  void Minimize() override {}
+  void Minimize() override { ++minimized_; }
+  void SetCursorImage(const CursorImage* image) override {
+    cursor_ = image ? std::optional<CursorImage>(*image) : std::nullopt;
+  }
   void StartTimer(uint32_t id, int period_ms) override;
   void StopTimer(uint32_t id) override;
   void DestroyWindow() override { destroyed_ = true; }
@@ -56,6 +59,10 @@ class HeadlessEvents final : public Host {
   bool fullScreen() const { return fullScreen_; }
   // How often the window was centred.
   int centred() const { return centred_; }
+  // How often the window was minimised.
+  int minimized() const { return minimized_; }
+  // The pointer's picture, or nullopt for the standard arrow.
+  const std::optional<CursorImage>& cursor() const { return cursor_; }
 
  private:
   void DeliverDue();
@@ -74,6 +81,8 @@ class HeadlessEvents final : public Host {
   std::string caption_;
   bool fullScreen_ = false;
   int centred_ = 0;
+  int minimized_ = 0;
+  std::optional<CursorImage> cursor_;
   bool shown_ = false;
   bool destroyed_ = false;
   bool timerOn_ = false;

@@ -7,7 +7,9 @@ HeadlessPlatform::HeadlessPlatform(Files& files, HeadlessOptions options)
       events_(clock_, std::move(options.events)),
       display_(std::move(options.snapshots)),
       chrome_(events_),
-      audio_(options.recordAudio) {
+      audio_(options.recordAudio),
+      registry_(options.registryPath.empty() ? RegistryPathFromEnvironment()
+                                             : options.registryPath) {
   // When the clock moves, the frame on screen until then is snapshotted first, then the input
   // that became due is delivered.
   clock_.OnAdvance([this](uint64_t, uint64_t to) { display_.AdvanceTo(to); });
@@ -22,6 +24,8 @@ HeadlessPlatform::HeadlessPlatform(Files& files, HeadlessOptions options)
   platform_.files = &files;
   platform_.fonts = fonts_.get();
   platform_.audio = &audio_;
+  platform_.programs = &programs_;
+  platform_.registry = &registry_;
 }
 
 }  // namespace mavelt

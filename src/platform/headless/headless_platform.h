@@ -15,8 +15,10 @@
 #include "platform/headless/headless_clock.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_events.h"
+#include "platform/headless/headless_programs.h"
 #include "platform/headless/input_script.h"
 #include "platform/platform.h"
+#include "platform/posix/user_registry_file.h"
 
 namespace mavelt {
 
@@ -27,6 +29,9 @@ struct HeadlessOptions {
   Snapshots snapshots;
   // Keep the sound mix in memory (for --audio-out and tests).
   bool recordAudio = false;
+  // The per-user value file; empty: the one MAVELT_REGISTRY names (none when it is unset), so
+  // that a check of a game does not depend on the machine's user.
+  std::string registryPath;
 };
 
 class HeadlessPlatform {
@@ -41,6 +46,7 @@ class HeadlessPlatform {
   HeadlessDisplay& display() { return display_; }
   HeadlessChrome& chrome() { return chrome_; }
   HeadlessAudioOut& audio() { return audio_; }
+  HeadlessPrograms& programs() { return programs_; }
 
   // Shortcuts for tests and the runner.
   uint32_t NowMs() { return clock_.NowMs(); }
@@ -63,6 +69,8 @@ class HeadlessPlatform {
   HeadlessDisplay display_;
   HeadlessChrome chrome_;
   HeadlessAudioOut audio_;
+  HeadlessPrograms programs_;
+  UserRegistryFile registry_;
   std::unique_ptr<Fonts> fonts_ = CreateSystemFonts();
   Platform platform_;
 };

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "base/chars.h"
+#include "platform/encoding.h"
 #include "platform/messages.h"
 
 namespace mavelt {
@@ -146,7 +147,19 @@ bool ParseInputScript(std::string_view source, std::vector<InputEvent>& events,
       if (c.empty()) return fail("expected a character");
       e.kind = K::Char;
       e.value = c.size() == 1 ? static_cast<unsigned char>(c[0]) : 0;
-      if (e.value == 0 && !ParseInt(c, e.value)) return fail("expected one character or its code");
+      if (e.value == 0 && !ParseInt(c, e.value)) {
+        // A two-byte character is typed as its two Shift-JIS bytes, one character each.
+        const std::string sjis = Utf8ToSjis(c);
+        if (sjis.size() != 2 || !IsSjisLead(static_cast<unsigned char>(sjis[0])) ||
+            SjisToUtf8(sjis) != c) {
+          return fail("expected one character or its code");
+        }
+        e.value = static_cast<unsigned char>(sjis[0]);
+        InputEvent trail = e;
+        trail.value = static_cast<unsigned char>(sjis[1]);
+        events.push_back(e);
+        e = trail;
+      }
     } else if (verb == "menu") {
       e.kind = K::Menu;
       if (!ParseInt(Token(rest), e.value) || !Trim(rest).empty()) return fail("expected a menu id");

@@ -14,11 +14,13 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
 #include "base/chars.h"
 #include "platform/encoding.h"
+#include "platform/output_files.h"
 
 namespace mavelt {
 
@@ -32,6 +34,8 @@ constexpr size_t kReadChunk = 65536;
 constexpr int kTempNameAttempts = 16;
 constexpr mode_t kNewFileMode = 0644;
 constexpr mode_t kNewFolderMode = 0755;
+// Files the engine writes for itself from the start (copies, the dump): the umask decides.
+constexpr mode_t kCreatedFileMode = 0666;
 constexpr int kTmYearBase = 1900;
 
 bool IsRegularFile(const std::string& path) {
@@ -86,6 +90,68 @@ std::string UniqueSuffix() {
   std::snprintf(text, sizeof(text), "%016llx", static_cast<unsigned long long>(bits));
   return text;
 }
+
+class PosixReadStream final : public ReadStream {
+ public:
+  PosixReadStream(int fd, uint64_t size) : fd_(fd), size_(size) {}
+  PosixReadStream(const PosixReadStream&) = delete;
+  PosixReadStream& operator=(const PosixReadStream&) = delete;
+  ~PosixReadStream() override { ::close(fd_); }
+
+  uint64_t Size() const override { return size_; }
+
+  int64_t ReadAt(uint64_t offset, void* buffer, size_t size) override {
+    auto* out = static_cast<uint8_t*>(buffer);
+    size_t got = 0;
+    while (got < size) {
+      ssize_t n = ::pread(fd_, out + got, size - got, static_cast<off_t>(offset + got));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return -1;
+      if (n == 0) break;
+      got += static_cast<size_t>(n);
+    }
+    return static_cast<int64_t>(got);
+  }
+
+ private:
+  int fd_;
+  uint64_t size_;
+};
+
+class PosixWriteStream final : public WriteStream {
+ public:
+  explicit PosixWriteStream(int fd) : fd_(fd) {}
+  PosixWriteStream(const PosixWriteStream&) = delete;
+  PosixWriteStream& operator=(const PosixWriteStream&) = delete;
+  ~PosixWriteStream() override { Close(); }
+
+  bool Write(const void* data, size_t size) override {
+    if (fd_ < 0) return false;
+    const auto* p = static_cast<const uint8_t*>(data);
+    while (size > 0) {
+      ssize_t w = ::write(fd_, p, size);
+      if (w < 0 && errno == EINTR) continue;
+      if (w <= 0) {
+        failed_ = true;
+        return false;
+      }
+      p += w;
+      size -= static_cast<size_t>(w);
+    }
+    return true;
+  }
+
+  bool Close() override {
+    if (fd_ < 0) return !failed_;
+    if (::close(fd_) != 0) failed_ = true;
+    fd_ = -1;
+    return !failed_;
+  }
+
+ private:
+  int fd_;
+  bool failed_ = false;
+};
 
 // The pid in a temporary's name "NAME.tmp.PID.SUFFIX" (SUFFIX as UniqueSuffix makes it), or 0.
 pid_t WriterOfTemporary(std::string_view name) {
@@ -218,6 +284,28 @@ std::optional<std::vector<uint8_t>> PosixFiles::ReadAll(std::string_view name_sj
   return ReadHostFile(*path);
 }
 
+std::unique_ptr<ReadStream> PosixFiles::OpenRead(std::string_view name_sjis) {
+  auto path = Resolve(name_sjis);
+  if (!path) return nullptr;
+  return OpenHostFile(*path);
+}
+
+bool PosixFiles::WriteGameFile(std::string_view name_sjis, const void* data, size_t size,
+                               std::string* error) {
+  auto path = OutputPath(*this, name_sjis);
+  if (!path) {
+    if (error)
+      *error = "cannot write " + SjisToUtf8(name_sjis) + ": no such place in the game folder";
+    return false;
+  }
+  return WriteHostFileAtomic(*path, data, size, error);
+}
+
+bool PosixFiles::RemoveGameFile(std::string_view name_sjis) {
+  auto path = Resolve(name_sjis);
+  return path && ::unlink(path->c_str()) == 0;
+}
+
 std::optional<std::vector<uint8_t>> PosixFiles::ReadOwnFile(const std::string& path) {
   return ReadHostFile(path);
 }
@@ -234,6 +322,23 @@ bool PosixFiles::WriteOwnFile(const std::string& path, const void* data, size_t 
 bool PosixFiles::OwnFileExists(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool PosixFiles::AppendOwnFile(const std::string& path, const void* data, size_t size) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
+                  kNewFileMode);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  const auto* p = static_cast<const uint8_t*>(data);
+  size_t done = 0;
+  while (ok && done < size) {
+    ssize_t n = ::write(fd, p + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) ok = false;
+    if (n > 0) done += static_cast<size_t>(n);
+  }
+  return ::close(fd) == 0 && ok;
 }
 
 bool PosixFiles::RemoveOwnFile(const std::string& path) {
@@ -276,6 +381,71 @@ bool PosixFiles::MakeOwnFolder(const std::string& path) {
   return ::mkdir(path.c_str(), kNewFolderMode) == 0 || errno == EEXIST;
 }
 
+std::unique_ptr<ReadStream> OpenHostFile(const std::string& path) {
+  // O_NONBLOCK keeps a planted pipe from blocking the open; regular files ignore it.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixReadStream>(fd, static_cast<uint64_t>(st.st_size));
+}
+
+std::unique_ptr<WriteStream> CreateHostFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kCreatedFileMode);
+  if (fd < 0) return nullptr;
+  return std::make_unique<PosixWriteStream>(fd);
+}
+
+bool RemoveHostFile(const std::string& path) {
+  return ::unlink(path.c_str()) == 0;
+}
+
+bool IsHostFile(const std::string& path) {
+  return IsRegularFile(path);
+}
+
+bool IsHostFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeHostFolders(const std::string& path) {
+  if (path.empty() || IsHostFolder(path)) return !path.empty();
+  size_t slash = path.find_last_of('/');
+  if (slash != std::string::npos && slash > 0) {
+    std::string parent = path.substr(0, slash);
+    // "a/b/" names the folder "a/b": the parent of the trailing empty part is the folder itself.
+    if (slash == path.size() - 1) return MakeHostFolders(parent);
+    if (!MakeHostFolders(parent)) return false;
+  }
+  return ::mkdir(path.c_str(), kNewFolderMode) == 0 || (errno == EEXIST && IsHostFolder(path));
+}
+
+std::optional<std::string> ReadUserFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string out;
+  char chunk[kReadChunk];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof(chunk));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || static_cast<int64_t>(out.size()) + n > kMaxReadFileBytes) {
+      ::close(fd);
+      if (n == 0) return out;
+      return std::nullopt;
+    }
+    out.append(chunk, static_cast<size_t>(n));
+  }
+}
+
 std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path) {
   // O_NONBLOCK keeps a planted pipe from blocking the open; regular files ignore it.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -291,14 +461,20 @@ std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path) {
   // The file may grow while it is read: take what fits under the limit and refuse the rest.
   for (;;) {
     if (got == data.size()) {
-      if (static_cast<int64_t>(data.size()) >= kMaxReadFileBytes) {
-        uint8_t probe;
-        ssize_t more = ::read(fd, &probe, 1);
-        failed = more != 0;
+      // Nearly always the file ends at its size: look for more one byte at a time before the
+      // buffer grows (growing clears it).
+      uint8_t probe;
+      ssize_t more = ::read(fd, &probe, 1);
+      if (more < 0 && errno == EINTR) continue;
+      if (more == 0) break;
+      if (more < 0 || static_cast<int64_t>(data.size()) >= kMaxReadFileBytes) {
+        failed = true;
         break;
       }
       data.resize(std::min<size_t>(std::max<size_t>(data.size() * 2, kReadChunk),
                                    static_cast<size_t>(kMaxReadFileBytes)));
+      data[got++] = probe;
+      continue;
     }
     ssize_t n = ::read(fd, data.data() + got, data.size() - got);
     if (n < 0 && errno == EINTR) continue;
@@ -373,6 +549,24 @@ bool WriteHostFileAtomic(const std::string& path, const void* data, size_t size,
   int err = errno;
   ::close(dir);
   if (synced != 0 && err != EINVAL) return fail("flushing its folder", err);
+  return true;
+}
+
+bool ListFilesBeneath(const std::string& dir, const std::string& exclude,
+                      std::vector<ListedFile>& out, std::string* error) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
+       it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    std::error_code same_ec;
+    if (!exclude.empty() && fs::equivalent(it->path(), exclude, same_ec)) continue;
+    out.push_back({fs::relative(it->path(), dir).generic_string(), it->path().string()});
+  }
+  if (ec) {
+    if (error) *error = "cannot read " + dir + ": " + ec.message();
+    return false;
+  }
   return true;
 }
 

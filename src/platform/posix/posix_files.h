@@ -18,10 +18,15 @@ class PosixFiles final : public Files {
   std::optional<std::string> Resolve(std::string_view name_sjis) override;
   int64_t Size(std::string_view name_sjis) override;
   std::optional<std::vector<uint8_t>> ReadAll(std::string_view name_sjis) override;
+  std::unique_ptr<ReadStream> OpenRead(std::string_view name_sjis) override;
+  bool WriteGameFile(std::string_view name_sjis, const void* data, size_t size,
+                     std::string* error = nullptr) override;
+  bool RemoveGameFile(std::string_view name_sjis) override;
   std::optional<std::vector<uint8_t>> ReadOwnFile(const std::string& path) override;
   bool WriteOwnFile(const std::string& path, const void* data, size_t size,
                     std::string* error = nullptr) override;
   bool MakeOwnFolder(const std::string& path) override;
+  bool AppendOwnFile(const std::string& path, const void* data, size_t size) override;
   bool OwnFileExists(const std::string& path) override;
   bool RemoveOwnFile(const std::string& path) override;
   std::optional<CivilTime> OwnFileTime(const std::string& path) override;

@@ -4,6 +4,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <cstring>
 
 #include "platform/encoding.h"
@@ -19,7 +20,13 @@ namespace {
 constexpr size_t kInputBufferBytes = 1024;
 constexpr const char* kButtonOkUtf8 = "OK";
 constexpr const char* kButtonCancelUtf8 =
-    "\xe3\x82\xad\xe3\x83\xa3\xe3\x83\xb3\xe3\x82\xbb\xe3\x83\xab";  // キャンセル
+    "\xe3\x82\xad\xe3\x83\xa3\xe3\x83\xb3\xe3\x82\xbb\xe3\x83\xab";    // キャンセル
+constexpr const char* kButtonDecideUtf8 = "\xe6\xb1\xba\xe5\xae\x9a";  // 決定
+// Dialog sizes in points become pixels at the desktop's usual 96 dots per inch.
+constexpr float kPixelsPerPoint = 96.0f / 72.0f;
+// The text field: its caret, and the room between its edge and its text.
+constexpr const char* kCaretUtf8 = "_";
+constexpr float kFieldPadding = 2.0f;
 
 }  // namespace
 
@@ -51,20 +58,94 @@ MessageBoxResult SdlChrome::MessageBox(std::string_view text_sjis, std::string_v
 
 // A modal one-line input drawn with ImGui over the window. Like a modal dialog it runs its own
 // loop: the game gets no input meanwhile; a close request or the timer waits in the queue.
+void SdlChrome::RunModal(InputBox& box) {
+  std::string initial = box.buffer.data();
+  menuBar_.RequireText(box.title + box.prompt + initial + kButtonOkUtf8 + kButtonCancelUtf8 +
+                       box.button);
+  menuBar_.RequireJapanese();
+  dialog_ = &box;
+  SDL_ShowWindow(window_.window);
+  while (!box.done && !window_.destroyed) {
+    display_->Render();
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, kSettleFrameMs)) {
+      do {
+        if (events_->HandleInModal(e)) box.done = true;
+      } while (SDL_PollEvent(&e));
+    }
+  }
+  dialog_ = nullptr;
+  window_.needRender = true;
+}
+
 std::optional<std::string> SdlChrome::InputText(std::string_view prompt_sjis,
                                                 std::string_view title_sjis,
                                                 std::string_view initial_sjis) {
   if (window_.destroyed) return std::nullopt;
-  InputDialog dialog;
+  InputBox dialog;
   dialog.title = SjisToUtf8(title_sjis);
   dialog.prompt = SjisToUtf8(prompt_sjis);
   std::string initial = SjisToUtf8(initial_sjis);
   dialog.buffer.assign(kInputBufferBytes, '\0');
   std::memcpy(dialog.buffer.data(), initial.data(),
               std::min(initial.size(), kInputBufferBytes - 1));
-  menuBar_.RequireText(dialog.title + dialog.prompt + initial + kButtonOkUtf8 + kButtonCancelUtf8);
-  menuBar_.RequireJapanese();
-  dialog_ = &dialog;
+  RunModal(dialog);
+  if (!dialog.accepted) return std::nullopt;
+  return Utf8ToSjis(dialog.buffer.data());
+}
+
+// The input commands' dialog: one button, Escape only where the dialog may be cancelled, and
+// each entry checked before the dialog closes (a refusal's box shows over it).
+std::optional<std::string> SdlChrome::InputDialog(const InputDialogSpec& spec,
+                                                  const InputCheck& check) {
+  InputBox dialog;
+  dialog.title = SjisToUtf8(spec.title_sjis);
+  dialog.prompt = SjisToUtf8(spec.prompt_sjis);
+  dialog.button = kButtonDecideUtf8;
+  dialog.cancellable = spec.cancellable;
+  const float scale = kPixelsPerPoint * static_cast<float>(window_.chromeScale);
+  dialog.width = static_cast<float>(spec.dialogWidth) * scale;
+  dialog.height = static_cast<float>(spec.dialogHeight) * scale;
+  dialog.editWidth = static_cast<float>(spec.editWidth) * scale;
+  dialog.editHeight = static_cast<float>(spec.editHeight) * scale;
+  std::string initial = SjisToUtf8(spec.initial_sjis);
+  dialog.buffer.assign(kInputBufferBytes, '\0');
+  std::memcpy(dialog.buffer.data(), initial.data(),
+              std::min(initial.size(), kInputBufferBytes - 1));
+  for (;;) {
+    if (window_.destroyed) return std::nullopt;
+    dialog.done = dialog.accepted = dialog.opened = false;
+    RunModal(dialog);
+    if (window_.destroyed) return std::nullopt;
+    if (!dialog.accepted) {
+      if (spec.cancellable) return std::nullopt;
+      continue;  // a close request waits in the queue; the entry is still owed
+    }
+    std::string text = Utf8ToSjis(dialog.buffer.data());
+    if (text.size() > spec.maxBytes) text.resize(spec.maxBytes);
+    std::optional<std::string> refusal = check(text);
+    if (!refusal) return text;
+    MessageBox(*refusal, spec.title_sjis, MessageBoxButtons::Ok, MessageBoxIcon::Stop);
+  }
+}
+
+void SdlChrome::SetTextField(const TextFieldView* field) {
+  field_ = field;
+  if (field) {
+    menuBar_.RequireText(SjisToUtf8(field->text_sjis) + kCaretUtf8);
+    menuBar_.RequireJapanese();
+  }
+  window_.needRender = true;
+}
+
+// A settings dialog drawn with ImGui, run in its own loop like the input box.
+DialogEnd SdlChrome::RunDialog(DialogModel& model) {
+  if (window_.destroyed) return DialogEnd::Cancelled;
+  SdlDialog dialog;
+  dialog.model = &model;
+  dialog.scale = window_.chromeScale;
+  menuBar_.RequireText(SdlDialogText(model));
+  settingsDialog_ = &dialog;
   SDL_ShowWindow(window_.window);
   while (!dialog.done && !window_.destroyed) {
     display_->Render();
@@ -75,10 +156,9 @@ std::optional<std::string> SdlChrome::InputText(std::string_view prompt_sjis,
       } while (SDL_PollEvent(&e));
     }
   }
-  dialog_ = nullptr;
+  settingsDialog_ = nullptr;
   window_.needRender = true;
-  if (!dialog.accepted) return std::nullopt;
-  return Utf8ToSjis(dialog.buffer.data());
+  return dialog.end;
 }
 
 void SdlChrome::SetMenu(const MenuModel* menu) {
@@ -119,34 +199,73 @@ void SdlChrome::Draw() {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   menuBar_.Draw([this](int id) { events_->Post({Msg::Command, static_cast<uint32_t>(id), 0}); });
+  if (field_) DrawTextField();
   if (dialog_) DrawInputDialog(*dialog_);
+  if (settingsDialog_) DrawSdlDialog(*settingsDialog_);
   ImGui::Render();
   imguiRenderer_->Draw(ImGui::GetDrawData());
 }
 
-void SdlChrome::DrawInputDialog(InputDialog& dialog) {
+void SdlChrome::DrawInputDialog(InputBox& dialog) {
   std::string id = dialog.title + "###mavelt-input";
   if (!dialog.opened) {
     ImGui::OpenPopup(id.c_str());
     ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always,
                             ImVec2(0.5f, 0.5f));
   }
-  if (!ImGui::BeginPopupModal(id.c_str(), nullptr, ImGuiWindowFlags_AlwaysAutoResize)) return;
+  const bool sized = dialog.width > 0 && dialog.height > 0;
+  if (sized) ImGui::SetNextWindowSize(ImVec2(dialog.width, dialog.height), ImGuiCond_Always);
+  if (!ImGui::BeginPopupModal(id.c_str(), nullptr,
+                              sized ? ImGuiWindowFlags_None : ImGuiWindowFlags_AlwaysAutoResize)) {
+    return;
+  }
   ImGui::TextUnformatted(dialog.prompt.c_str());
   if (!dialog.opened) ImGui::SetKeyboardFocusHere();
   dialog.opened = true;
+  if (dialog.editWidth > 0) ImGui::SetNextItemWidth(dialog.editWidth);
   bool enter = ImGui::InputText("##text", dialog.buffer.data(), dialog.buffer.size(),
                                 ImGuiInputTextFlags_EnterReturnsTrue);
-  bool ok = ImGui::Button(kButtonOkUtf8);
-  ImGui::SameLine();
-  bool cancel =
-      ImGui::Button(kButtonCancelUtf8) || ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape));
+  const bool single = !dialog.button.empty();
+  if (single) ImGui::SameLine();
+  bool ok = ImGui::Button(single ? dialog.button.c_str() : kButtonOkUtf8);
+  bool cancel = false;
+  if (!single) {
+    ImGui::SameLine();
+    cancel = ImGui::Button(kButtonCancelUtf8);
+  }
+  cancel =
+      cancel || (dialog.cancellable && ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape)));
   if (enter || ok || cancel) {
     dialog.done = true;
     dialog.accepted = !cancel;
     ImGui::CloseCurrentPopup();
   }
   ImGui::EndPopup();
+}
+
+// The text field: a white box over the game picture at the field's place, its text in black
+// at the field's character height with a caret behind it, scrolled to keep the caret in view.
+void SdlChrome::DrawTextField() {
+  const PictureRect p = window_.Picture(MenuHeight());
+  const float sx = static_cast<float>(p.width) / static_cast<float>(window_.gameWidth);
+  const float sy = static_cast<float>(p.height) / static_cast<float>(window_.gameHeight);
+  const ImVec2 from(static_cast<float>(p.x) + static_cast<float>(field_->left) * sx,
+                    static_cast<float>(p.y) + static_cast<float>(field_->top) * sy);
+  const ImVec2 to(from.x + static_cast<float>(field_->width) * sx,
+                  from.y + static_cast<float>(field_->height) * sy);
+  ImDrawList* list = ImGui::GetForegroundDrawList();
+  list->AddRectFilled(from, to, IM_COL32(255, 255, 255, 255));
+  ImFont* font = ImGui::GetFont();
+  const float size =
+      field_->charHeight > 0 ? static_cast<float>(field_->charHeight) * sy : ImGui::GetFontSize();
+  const std::string text = SjisToUtf8(field_->text_sjis) + kCaretUtf8;
+  const float width = font->CalcTextSizeA(size, FLT_MAX, 0.0f, text.c_str()).x;
+  float x = from.x + kFieldPadding;
+  if (x + width > to.x - kFieldPadding) x = to.x - kFieldPadding - width;
+  list->PushClipRect(from, to, true);
+  list->AddText(font, size, ImVec2(x, from.y + (to.y - from.y - size) / 2), IM_COL32(0, 0, 0, 255),
+                text.c_str());
+  list->PopClipRect();
 }
 
 }  // namespace mavelt

@@ -1,8 +1,8 @@
 #pragma once
 
-// The SDL window's furniture: message boxes, the modal input dialog and the menu bar, drawn
-// with Dear ImGui over the game picture. New dialogs go here: a model to draw in Draw, run
-// modally like InputText.
+// The SDL window's furniture: message boxes, the modal input dialogs, the text field and the
+// menu bar, drawn with Dear ImGui over the game picture. New dialogs go here: a model to draw in
+// Draw, run modally like InputText.
 
 #include <SDL.h>
 
@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/imgui_sdl_renderer.h"
+#include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -48,7 +49,11 @@ class SdlChrome final : public Chrome {
                               MessageBoxButtons buttons, MessageBoxIcon icon) override;
   std::optional<std::string> InputText(std::string_view prompt_sjis, std::string_view title_sjis,
                                        std::string_view initial_sjis) override;
+  std::optional<std::string> InputDialog(const InputDialogSpec& spec,
+                                         const InputCheck& check) override;
+  void SetTextField(const TextFieldView* field) override;
   void SetMenu(const MenuModel* menu) override;
+  DialogEnd RunDialog(DialogModel& dialog) override;
 
   bool HasMenu() const { return menuBar_.menu() != nullptr; }
   // Height of the menu bar in window pixels (0 without a menu).
@@ -65,16 +70,28 @@ class SdlChrome final : public Chrome {
   void Draw();
 
  private:
-  struct InputDialog {
+  struct InputBox {
     std::string title;
     std::string prompt;
     std::vector<char> buffer;
+    // One button of this label, or OK and Cancel when empty.
+    std::string button;
+    // Escape closes the box (always so with OK and Cancel).
+    bool cancellable = true;
+    // Window pixels; 0: sized to fit.
+    float width = 0;
+    float height = 0;
+    float editWidth = 0;
+    float editHeight = 0;
     bool opened = false;
     bool done = false;
     bool accepted = false;
   };
 
-  void DrawInputDialog(InputDialog& dialog);
+  // Runs the box's own loop until it is done or the window is gone.
+  void RunModal(InputBox& box);
+  void DrawInputDialog(InputBox& dialog);
+  void DrawTextField();
 
   SdlWindow& window_;
   SdlEvents* events_ = nullptr;
@@ -82,7 +99,9 @@ class SdlChrome final : public Chrome {
   ImGuiContext* imgui_ = nullptr;
   std::unique_ptr<ImGuiSdlRenderer> imguiRenderer_;
   SdlMenuBar menuBar_;
-  InputDialog* dialog_ = nullptr;
+  InputBox* dialog_ = nullptr;
+  const TextFieldView* field_ = nullptr;
+  SdlDialog* settingsDialog_ = nullptr;
 };
 
 }  // namespace mavelt

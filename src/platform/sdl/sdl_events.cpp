@@ -28,6 +28,7 @@ bool InRange(const Message& m, Msg first, Msg last) {
 
 SdlEvents::~SdlEvents() {
   if (timer_) SDL_RemoveTimer(timer_);
+  if (cursor_) SDL_FreeCursor(cursor_);
 }
 
 void SdlEvents::Open() {
@@ -136,6 +137,22 @@ void SdlEvents::ShowWindow() {
 
 void SdlEvents::Minimize() {
   SDL_MinimizeWindow(window_.window);
+}
+
+void SdlEvents::SetCursorImage(const CursorImage* image) {
+  SDL_Cursor* next = nullptr;
+  if (image) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->pixels.data()),
+                                                        image->width, image->height, 32,
+                                                        image->width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (s) {
+      next = SDL_CreateColorCursor(s, image->hotX, image->hotY);
+      SDL_FreeSurface(s);
+    }
+  }
+  SDL_SetCursor(next ? next : SDL_GetDefaultCursor());
+  if (cursor_) SDL_FreeCursor(cursor_);
+  cursor_ = next;
 }
 
 void SdlEvents::StartTimer(uint32_t id, int period_ms) {

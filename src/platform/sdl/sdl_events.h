@@ -39,6 +39,7 @@ class SdlEvents final : public Host {
   void CenterWindow() override;
   void ShowWindow() override;
   void Minimize() override;
+  void SetCursorImage(const CursorImage* image) override;
   void StartTimer(uint32_t id, int period_ms) override;
   void StopTimer(uint32_t id) override;
   void DestroyWindow() override;
@@ -65,6 +66,8 @@ class SdlEvents final : public Host {
   int timerPeriod_ = 0;
   std::atomic<bool> timerPending_{false};
   bool minimized_ = false;
+  // The pointer picture of `mousecursor` (null: the system's arrow).
+  SDL_Cursor* cursor_ = nullptr;
   int settleFrames_ = 0;
   Uint32 lastPumpMs_ = 0;
   bool pumpedOnce_ = false;

@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/posix/posix_programs.h"
+#include "platform/posix/user_registry_file.h"
 #include "platform/posix/wall_clock.h"
 #include "platform/sdl/sdl_audio_out.h"
 #include "platform/sdl/sdl_chrome.h"
@@ -41,6 +43,8 @@ class SdlPlatformImpl final : public SdlPlatform {
     platform_.files = &files;
     platform_.wallClock = &wallClock_;
     platform_.fonts = fonts_.get();
+    platform_.programs = &programs_;
+    platform_.registry = &registry_;
   }
 
   ~SdlPlatformImpl() override {
@@ -79,6 +83,8 @@ class SdlPlatformImpl final : public SdlPlatform {
   SdlEvents events_{window_, chrome_, display_};
   std::unique_ptr<AudioOut> audio_;
   SystemWallClock wallClock_;
+  PosixPrograms programs_;
+  UserRegistryFile registry_{DefaultRegistryPath()};
   std::unique_ptr<Fonts> fonts_ = CreateSystemFonts();
   Platform platform_;
 };
