@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "base/chars.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/executor.h"
@@ -193,18 +194,21 @@ Flow Writer::Cell() {
   st_.clearedSinceCell = false;
   st_.i = at + 2;
   if (!noDelay && !CellDelay(delay)) return Flow::Abandon;
+  // The window's numbers may be any a script or a save gave: the arithmetic wraps or is wide.
   if (tw_.vertical) {
-    st_.penY += tw_.pitchY;
+    st_.penY = WrappingAdd(st_.penY, tw_.pitchY);
   } else {
-    st_.penX += tw_.pitchX;
+    st_.penX = WrappingAdd(st_.penX, tw_.pitchX);
   }
   ++tw_.cursorColumn;
   const bool english = English();
   Lookahead ahead = ScanAhead(st_.text, st_.i, english, ws_.noLineEnd);
   int k = CharactersKeptTogether(ahead, ws_.noLineStart, ws_.noLineEnd, ws_.kinsokuOff != 0);
-  bool full = tw_.vertical
-                  ? tw_.textTop + (tw_.textLines - 1) * tw_.pitchY < st_.penY + k * tw_.pitchY
-                  : tw_.textLeft + (tw_.textColumns - 1) * tw_.pitchX < st_.penX + k * tw_.pitchX;
+  auto wide = [](int32_t v) { return int64_t{v}; };
+  bool full = tw_.vertical ? wide(tw_.textTop) + (wide(tw_.textLines) - 1) * tw_.pitchY <
+                                 wide(st_.penY) + wide(k) * tw_.pitchY
+                           : wide(tw_.textLeft) + (wide(tw_.textColumns) - 1) * tw_.pitchX <
+                                 wide(st_.penX) + wide(k) * tw_.pitchX;
   if (full) LineBreak();
   Flow flow = ClickTrigger(st_.i, first, second, ahead);
   st_.underscore = false;

@@ -91,6 +91,16 @@ TEST(Writer, LoneLeadByteAtALineEndTakesTheLineFeedAndNeverCrashes) {
   EXPECT_EQ(g.engine().textWindow.cursorColumn, 3);
 }
 
+TEST(Writer, AHugePitchEndsNoLineByOverflowing) {
+  // Four pitches of two billion pixels pass the int range: wrapped, they made the line look
+  // full after its first glyph.
+  TestGame g;
+  g.Script("", "setwindow 0,0,5,2,16,16,2000000000,2,0,0,0,#000000,0,0,639,479\nあ@/\nend\n");
+  EXPECT_EQ(g.Run("1000 click 1 1\n"), 0) << g.errorMessage();
+  EXPECT_EQ(g.engine().textWindow.cursorLine, 0);
+  EXPECT_EQ(g.engine().textWindow.cursorColumn, 1);
+}
+
 TEST(Writer, LoneByteAtTheEndOfAStatementIsNotDrawn) {
   TestGame g;
   g.Script("", "textspeed 0\nあa\nend\n");
