@@ -1,7 +1,5 @@
 #include "audio/movie.h"
 
-#include <cstdio>
-
 #include "audio/audio.h"
 #include "audio/audio_messages.h"
 #include "audio/movie_messages.h"
@@ -9,6 +7,7 @@
 #include "core/error_box.h"
 #include "core/messages.h"
 #include "graphics/graphics.h"
+#include "platform/files.h"
 #include "platform/movie_player.h"
 #include "storage/archive.h"
 #include "ui/wait.h"
@@ -44,7 +43,7 @@ MoviePlayer& Player(Engine& engine) {
 }
 
 void RemoveCopy(MovieState& m) {
-  if (!m.temporaryCopy.empty()) std::remove(m.temporaryCopy.c_str());
+  if (!m.temporaryCopy.empty()) RemoveHostFile(m.temporaryCopy);
   m.temporaryCopy.clear();
 }
 
