@@ -48,7 +48,10 @@ typedef int32_t (*MvltEffectProc)(MvltDC* window, MvltDC* screen, MvltDC* compos
    loaded) does not return into the plug-in as an exception: the function returns its fallback
    (0, or nothing done), every later call returns at once the same way, and the error box
    follows when the plug-in returns to the engine. So a plug-in that checks MvltDoEvents() or
-   MvltSleep() for 1 and returns then ends cleanly. */
+   MvltSleep() for 1 and returns then ends cleanly.
+
+   A shared object is loaded once per process: when two engines of one process load the same
+   file, the plug-in keeps the host that MvltConnect gave it last. */
 
 /* A picture copied out of the engine by AllocDIB: 24-bit pixels (or 8-bit palette indices when
    paletteEntries is not 0) in the MvltDC layout, owned by the record until FreeDIB. All fields

@@ -5,6 +5,7 @@
 #include "audio/players.h"
 #include "core/engine.h"
 #include "core/executor.h"
+#include "plugins/plugin_call.h"
 
 namespace mavelt {
 
@@ -124,7 +125,8 @@ void PlaySystemSound(Engine& engine, const std::string& name, bool looping) {
 
 bool IsVoicePlaying(Engine& engine) {
   MusicPlugin& p = engine.audio.plugin;
-  if (p.owns[kVoiceChannel]) return p.isPlaying && p.isPlaying(kVoiceChannel) != 0;
+  if (p.owns[kVoiceChannel])
+    return p.isPlaying && CallPlugin(engine, [&] { return p.isPlaying(kVoiceChannel); }) != 0;
   return SoundChannelIsPlaying(engine, kVoiceChannel);
 }
 

@@ -1,6 +1,7 @@
 #include "audio/music_plugin.h"
 
 #include "core/engine.h"
+#include "plugins/plugin_call.h"
 #include "plugins/plugin_loader.h"
 #include "storage/archive.h"
 
@@ -42,12 +43,12 @@ void LoadMusicPlugin(Engine& engine) {
   if (!p.present()) return;
   p.owns.fill(false);
   p.musicChannel = 199;
-  if (p.initialize) p.initialize(engine.platform.audio);
+  if (p.initialize) CallPlugin(engine, [&] { return p.initialize(engine.platform.audio); });
 }
 
 void FinalizeMusicPlugin(Engine& engine) {
   MusicPlugin& p = engine.audio.plugin;
-  if (p.present() && p.finalize) p.finalize();
+  if (p.present() && p.finalize) CallPlugin(engine, [&] { return p.finalize(); });
   p.finalize = nullptr;
 }
 
@@ -55,14 +56,16 @@ bool OpenWithMusicPlugin(Engine& engine, int32_t channel, const std::string& nam
   MusicPlugin& p = engine.audio.plugin;
   if (!p.present() || !p.open) return false;
   if (auto loose = engine.platform.files->Resolve(name)) {
-    return p.open(channel, loose->c_str(), 0, 0) != 0;
+    return CallPlugin(engine, [&] { return p.open(channel, loose->c_str(), 0, 0); }) != 0;
   }
   if (!engine.storage.archiveMode) return false;
   auto entry = LocateArchiveEntry(engine, name);
   if (!entry) return false;
   auto archive = ResolveArchivePath(engine, entry->archivePath);
   if (!archive) return false;
-  return p.open(channel, archive->c_str(), entry->offset, entry->unpackedSize) != 0;
+  return CallPlugin(engine, [&] {
+           return p.open(channel, archive->c_str(), entry->offset, entry->unpackedSize);
+         }) != 0;
 }
 
 int32_t PluginLevelOfVolume(int32_t volume) {

@@ -21,6 +21,7 @@
 #include "core/error_box.h"
 #include "core/messages.h"
 #include "platform/sound_font.h"
+#include "plugins/plugin_call.h"
 #include "ui/window.h"
 
 namespace mavelt {
@@ -100,7 +101,8 @@ MusicPlugin& Plugin(Engine& engine) {
 void SetMusicVoiceLevel(Engine& engine, int32_t attenuation) {
   MusicPlugin& p = Plugin(engine);
   if (p.playsMusic) {
-    if (p.volume) p.volume(p.musicChannel, LevelOfAttenuation(attenuation));
+    if (p.volume)
+      CallPlugin(engine, [&] { return p.volume(p.musicChannel, LevelOfAttenuation(attenuation)); });
     return;
   }
   if (AudioOut* out = Out(engine)) out->SetLevel(kMusicVoice, LevelOfAttenuation(attenuation));
@@ -122,18 +124,19 @@ void FadeOutPluginMusic(Engine& engine, int32_t ms) {
   int32_t a = s.musicAttenuation;
   if (p.kind == MusicPlugin::Kind::Newer) {
     if (t != 0 && p.fade) {
-      p.fade(p.musicChannel, LevelOfAttenuation(a), kSilentLevel, t, 1);
+      CallPlugin(engine,
+                 [&] { return p.fade(p.musicChannel, LevelOfAttenuation(a), kSilentLevel, t, 1); });
       // New music starts on the other channel while this one fades.
       p.musicChannel = p.musicChannel == kLoopChannel ? kIntroChannel : kLoopChannel;
     } else if (p.close) {
-      p.close(p.musicChannel);
+      CallPlugin(engine, [&] { return p.close(p.musicChannel); });
     }
   } else {
     FadeMark mark(s);
     int32_t step = a >= kFullVolume ? kIdleFadeStepMs : std::max(t / (kFullVolume - a), 10);
     StepAttenuation(engine, a, kFullVolume, step, 0,
                     [&](int32_t v) { SetMusicVoiceLevel(engine, v); });
-    if (p.close) p.close(p.musicChannel);
+    if (p.close) CallPlugin(engine, [&] { return p.close(p.musicChannel); });
   }
   MarkPluginMusic(engine, false);
   engine.audio.musicName.clear();
@@ -224,7 +227,8 @@ void SetMusicVolume(Engine& engine, int32_t attenuation) {
   MusicPlugin& p = Plugin(engine);
   if (p.kind == MusicPlugin::Kind::Newer || p.playsMusic) {
     s.musicAttenuation = attenuation;
-    if (p.volume) p.volume(p.musicChannel, LevelOfAttenuation(attenuation));
+    if (p.volume)
+      CallPlugin(engine, [&] { return p.volume(p.musicChannel, LevelOfAttenuation(attenuation)); });
     return;
   }
   if (!engine.audio.voiceMusicMark) s.musicAttenuation = attenuation;
@@ -286,15 +290,19 @@ void PlayMusic(Engine& engine, const std::string& name, bool looping) {
   if (p.present() && OpenWithMusicPlugin(engine, p.musicChannel, name)) {
     MarkPluginMusic(engine, true);
     if (loopPoint && p.play2) {
-      p.play2(p.musicChannel, std::strtod(a.loopPointText.c_str(), nullptr));
+      CallPlugin(engine, [&] {
+        return p.play2(p.musicChannel, std::strtod(a.loopPointText.c_str(), nullptr));
+      });
     } else if (p.play) {
-      p.play(p.musicChannel, looping ? 1 : 0);
+      CallPlugin(engine, [&] { return p.play(p.musicChannel, looping ? 1 : 0); });
     }
     int32_t level = LevelOfAttenuation(Shared(engine).musicAttenuation);
-    if (p.volume) p.volume(p.musicChannel, level);
+    if (p.volume) CallPlugin(engine, [&] { return p.volume(p.musicChannel, level); });
     if (a.fadeInMs != 0) {
       if (p.kind == MusicPlugin::Kind::Newer && p.fade) {
-        p.fade(p.musicChannel, -2500, level, FadeTime(engine, a.fadeInMs), 0);
+        CallPlugin(engine, [&] {
+          return p.fade(p.musicChannel, -2500, level, FadeTime(engine, a.fadeInMs), 0);
+        });
       } else {
         FadeInMusic(engine, a.fadeInMs);
       }
@@ -494,7 +502,7 @@ void StopChannel(Engine& engine, int32_t channel) {
   CheckChannelNumber(engine, channel);
   MusicPlugin& p = Plugin(engine);
   if (p.owns[channel]) {
-    if (p.close) p.close(channel);
+    if (p.close) CallPlugin(engine, [&] { return p.close(channel); });
     p.owns[channel] = false;
     Shared(engine).channels[channel].playing = false;
     return;
@@ -525,8 +533,11 @@ void PlayLoadedChannel(Engine& engine, int32_t channel, bool looping) {
   CheckChannelNumber(engine, channel);
   MusicPlugin& p = Plugin(engine);
   if (p.owns[channel]) {
-    if (p.volume) p.volume(channel, LevelOfAttenuation(ChannelAttenuation(engine, channel)));
-    if (p.play) p.play(channel, looping ? 1 : 0);
+    if (p.volume)
+      CallPlugin(engine, [&] {
+        return p.volume(channel, LevelOfAttenuation(ChannelAttenuation(engine, channel)));
+      });
+    if (p.play) CallPlugin(engine, [&] { return p.play(channel, looping ? 1 : 0); });
     Shared(engine).channels[channel].looping = looping;
     Shared(engine).channels[channel].playing = true;
     return;
@@ -544,7 +555,8 @@ void PlayChannelFile(Engine& engine, int32_t channel, const std::string& name, b
 void SetChannelAttenuation(Engine& engine, int32_t channel, int32_t attenuation) {
   MusicPlugin& p = Plugin(engine);
   if (p.owns[channel]) {
-    if (p.volume) p.volume(channel, LevelOfAttenuation(attenuation));
+    if (p.volume)
+      CallPlugin(engine, [&] { return p.volume(channel, LevelOfAttenuation(attenuation)); });
     return;
   }
   SoundChannelSetVolume(engine, channel, attenuation);

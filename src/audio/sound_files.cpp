@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "plugins/plugin_call.h"
 #include "storage/archive.h"
 
 namespace mavelt {
@@ -76,7 +77,7 @@ bool Convert(Engine& engine, const std::string& name, const std::string& dll, So
   std::string target =
       temp.path() + "/" + (use == SoundUse::Midi ? kConvertedMidi : kConvertedWave);
   RemoveHostFile(target);
-  expand(source.c_str(), target.c_str());
+  CallPlugin(engine, [&] { expand(source.c_str(), target.c_str()); });
   auto data = ReadHostFile(target);
   RemoveHostFile(target);
   if (copied) RemoveHostFile(source);

@@ -14,6 +14,7 @@
 #include "graphics/png_decoder.h"
 #include "graphics/spb_surface.h"
 #include "platform/files.h"
+#include "plugins/plugin_call.h"
 #include "plugins/plugin_loader.h"
 #include "storage/archive.h"
 #include "storage/lzss.h"
@@ -83,8 +84,18 @@ bool CallPicturePlugin(Engine& engine, std::string_view dll, int32_t flags, cons
   if (!proc) return false;
   void* info = nullptr;
   void* bits = nullptr;
-  int32_t result = proc(static_cast<const char*>(source), static_cast<intptr_t>(length),
-                        static_cast<uint32_t>(flags), &info, &bits, nullptr, 0);
+  int32_t result = 0;
+  try {
+    result = CallPlugin(engine, [&] {
+      return proc(static_cast<const char*>(source), static_cast<intptr_t>(length),
+                  static_cast<uint32_t>(flags), &info, &bits, nullptr, 0);
+    });
+  } catch (...) {
+    // An engine error inside the plug-in's calls: its blocks are still ours to free.
+    std::free(info);
+    std::free(bits);
+    throw;
+  }
   bool ok = result == kPluginSuccess && info && bits &&
             SurfaceFromPluginDib(static_cast<const uint8_t*>(info),
                                  static_cast<const uint8_t*>(bits), out);

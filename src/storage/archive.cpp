@@ -281,14 +281,18 @@ bool FetchFromPlugin(Engine& engine, std::string_view archive, std::string_view 
   std::string host_archive = HostPathOf(engine, archive).value_or(SjisToUtf8(archive));
   std::string wanted(name);
   SpiFileInfo info{};
-  if (get_info(host_archive.c_str(), 0, wanted.c_str(), kSpiIgnoreCase, &info) != 0 ||
+  if (engine.plugins.boundary.Call([&] {
+        return get_info(host_archive.c_str(), 0, wanted.c_str(), kSpiIgnoreCase, &info);
+      }) != 0 ||
       info.position == 0) {
     return false;
   }
   auto get_file = reinterpret_cast<SpiGetFile>(GetPluginProc(engine, plugin, kGetFile));
   if (!get_file) return false;
   std::string destination = engine.storage.resources.tempFolder.path() + "/";
-  if (get_file(host_archive.c_str(), info.position, destination.c_str(), 0, nullptr, 0) != 0) {
+  if (engine.plugins.boundary.Call([&] {
+        return get_file(host_archive.c_str(), info.position, destination.c_str(), 0, nullptr, 0);
+      }) != 0) {
     return false;
   }
   std::string target = TempCopyPath(engine, ArchiveBaseName(name));

@@ -99,7 +99,9 @@ After LoadFromSlot(Engine& engine) {
     const std::optional<SlotChoice> slot = RunSlotScreen(engine, SlotMode::Load);
     if (!slot) return After::Close;
     const std::string question = FormatText(sysmenu_sjis::kFmtLoadQuestion, {slot->name});
-    if (AskQuestion(engine, question) != Answer::Yes) continue;
+    const Answer answer = AskQuestion(engine, question);
+    if (answer == Answer::Cancel) return After::Close;  // cancelling any screen ends the menu
+    if (answer == Answer::No) continue;
     return LoadGame(engine, slot->index + 1) ? After::CloseTextGone : After::Close;
   }
 }
@@ -109,7 +111,9 @@ After SaveToSlot(Engine& engine) {
     const std::optional<SlotChoice> slot = RunSlotScreen(engine, SlotMode::Save);
     if (!slot) return After::Close;
     const std::string question = FormatText(sysmenu_sjis::kFmtSaveQuestion, {slot->name});
-    if (AskQuestion(engine, question) != Answer::Yes) continue;
+    const Answer answer = AskQuestion(engine, question);
+    if (answer == Answer::Cancel) return After::Close;  // cancelling any screen ends the menu
+    if (answer == Answer::No) continue;
     SaveGame(engine, slot->index + 1);
     return After::Close;
   }
@@ -135,11 +139,16 @@ After RunFunction(Engine& engine, int32_t function, bool fromMenu) {
     case kFunctionSaveDialog:
       return SaveToSlot(engine);
     case kFunctionReset:
-      if (AskQuestion(engine, sysmenu_sjis::kResetQuestion) == Answer::Yes) {
-        RequestReset(engine);
-        return After::Close;
+      switch (AskQuestion(engine, sysmenu_sjis::kResetQuestion)) {
+        case Answer::Yes:
+          RequestReset(engine);
+          return After::Close;
+        case Answer::No:
+          return After::BackToList;
+        case Answer::Cancel:
+          return After::Close;
       }
-      return After::BackToList;
+      return After::Close;
     case kFunctionSkip:
       engine.platform.host->Post({Msg::Command, kSkipCommand, 0});
       return After::Close;
@@ -161,8 +170,15 @@ After RunFunction(Engine& engine, int32_t function, bool fromMenu) {
     }
     case kFunctionEnd:
       // The top of the run calls the plug-ins' end routines and destroys the window.
-      if (AskQuestion(engine, sysmenu_sjis::kEndQuestion) == Answer::Yes) throw ProgramEnd{};
-      return After::BackToList;
+      switch (AskQuestion(engine, sysmenu_sjis::kEndQuestion)) {
+        case Answer::Yes:
+          throw ProgramEnd{};
+        case Answer::No:
+          return After::BackToList;
+        case Answer::Cancel:
+          return After::Close;
+      }
+      return After::Close;
     default:
       return After::Close;
   }

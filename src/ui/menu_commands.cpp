@@ -97,8 +97,10 @@ std::vector<MenuItem> FontItems(Engine& engine) {
 }
 
 void BuildFontMenu(Engine& engine) {
+  MenuModel& menu = engine.window.hMenu;
   for (MenuItem& item : FontItems(engine)) {
-    engine.window.hMenu.InsertBefore(kCmdDefaultFont, std::move(item));
+    // After `definereset` the items of the first start are still there.
+    if (!menu.Find(item.id)) menu.InsertBefore(kCmdDefaultFont, std::move(item));
   }
 }
 

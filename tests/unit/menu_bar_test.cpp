@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -435,6 +436,26 @@ TEST(Createdummy, WritesAWhitePictureWithItsNameInBlack) {
   EXPECT_EQ(dark(0, 180), 0);
   EXPECT_EQ(dark(280, 480), 0);
   EXPECT_GT(dark(180, 280), 1000);  // six characters 100 pixels high
+}
+
+}  // namespace
+}  // namespace mavelt::test
+
+namespace mavelt::test {
+namespace {
+
+// The engine starts again after `definereset`: the font list is not added a second time.
+TEST(MenuRebuild, FontListOnceAcrossARestart) {
+  TestGame g(TestGame::kInMemory);
+  g.Script("", "wait 100\nend\n");
+  g.Run("50 menu 40004\n");
+  BuildFontMenu(g.engine());  // as the next engine start does
+  const MenuItem& fonts = g.engine().window.hMenu.bar().at(1);
+  std::vector<int> ids;
+  for (const MenuItem& item : fonts.items) ids.push_back(item.id);
+  std::sort(ids.begin(), ids.end());
+  EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
+  EXPECT_EQ(fonts.items.back().id, kCmdDefaultFont);
 }
 
 }  // namespace

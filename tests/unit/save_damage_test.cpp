@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -65,6 +66,11 @@ TEST(SaveDamage, DamagedSlotFilesAreRefusedAndTheGameGoesOn) {
   std::string noise(6000, '\0');
   for (char& c : noise) c = static_cast<char>(random());
   const int32_t beyond = static_cast<int32_t>(script.size()) + 100;
+  // The last of the blank lines that follow the script files.
+  const auto lastBlankLine =
+      static_cast<int32_t>(std::count(script.begin(), script.end(), '\n') - 1);
+  std::string atLastBlankLine = with("line", lastBlankLine);
+  PutInt(atLastBlankLine, walk.offset.at("colon"), 0);
   struct Case {
     const char* name;
     std::string bytes;
@@ -78,6 +84,7 @@ TEST(SaveDamage, DamagedSlotFilesAreRefusedAndTheGameGoesOn) {
       {"random bytes", noise},
       {"save point line past the script end", with("line", 100000)},
       {"save point line negative", with("line", -3)},
+      {"save point in the blank lines behind the script", atLastBlankLine},
       {"save point past the statements of its line", with("colon", 40)},
       {"return position past the script end", with("return0", beyond)},
       {"call depth beyond the stack", with("callDepth", 1001)},

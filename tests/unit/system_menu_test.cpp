@@ -154,6 +154,29 @@ TEST(RightClickMenu, EndAsksAndNoReturnsToTheList) {
   EXPECT_EQ(g.Num(0), 1);
 }
 
+TEST(RightClickMenu, CancellingAQuestionGoesBackToTheGame) {
+  // A right click on the question closes the menu: the next left click ends the page.
+  struct Case {
+    const char* name;
+    std::string toQuestion;
+  };
+  const Case cases[] = {
+      {"save", Item(1500, "click", kSave) + Slot(2000, "click", 0)},
+      {"load", Item(1500, "click", kLoad) + Slot(2000, "click", 0)},
+      {"reset", Item(1500, "click", kReset)},
+      {"end", Item(1500, "click", kEnd)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame g;
+    g.Script(kMenu, "savegame 1\n" + std::string(kPage));
+    g.Run("1000 rclick 5 5\n" + c.toQuestion + "2500 rclick 5 5\n3000 click 5 5\n");
+    ASSERT_EQ(g.outcome().exit, RunOutcome::Exit::End) << g.errorMessage();
+    EXPECT_EQ(g.Num(0), 1);
+    EXPECT_EQ(g.Written().size(), 1u) << "neither loaded nor reset";
+  }
+}
+
 TEST(RightClickMenu, KeysMoveThePointerBetweenTheAnswersAndEnterAnswers) {
   struct Case {
     const char* name;

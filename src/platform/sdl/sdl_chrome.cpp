@@ -172,7 +172,7 @@ void SdlChrome::SetMenu(const MenuModel* menu) {
 
 // Decided by position too, since ImGui's own answer dates from the last frame drawn.
 bool SdlChrome::MenuHasPointer(const SDL_Event& e) const {
-  if (!HasMenu()) return false;
+  if (!HasMenu() && !debugWindow_.shown()) return false;
   if (ImGui::GetIO().WantCaptureMouse || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
     return true;
   }
@@ -199,11 +199,21 @@ void SdlChrome::Draw() {
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
   menuBar_.Draw([this](int id) { events_->Post({Msg::Command, static_cast<uint32_t>(id), 0}); });
+  debugWindow_.Draw();
   if (field_) DrawTextField();
   if (dialog_) DrawInputDialog(*dialog_);
   if (settingsDialog_) DrawSdlDialog(*settingsDialog_);
   ImGui::Render();
   imguiRenderer_->Draw(ImGui::GetDrawData());
+}
+
+void SdlChrome::DebugWindowChanged(const std::string& freshText) {
+  if (!freshText.empty()) {
+    menuBar_.RequireText(freshText);
+    menuBar_.RequireJapanese();
+    PrepareFont();
+  }
+  window_.needRender = true;
 }
 
 void SdlChrome::DrawInputDialog(InputBox& dialog) {

@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "platform/sdl/imgui_sdl_renderer.h"
+#include "platform/sdl/sdl_debug_window.h"
 #include "platform/sdl/sdl_dialog.h"
 #include "platform/sdl/sdl_menu_bar.h"
 #include "platform/sdl/sdl_window.h"
@@ -66,8 +67,9 @@ class SdlChrome final : public Chrome {
   void ProcessEvent(const SDL_Event& e);
   // Loads the menu font for the current furniture scale when it is missing or its size changed.
   void PrepareFont();
-  // Draws the menu bar and an open dialog over what the renderer holds.
+  // Draws the menu bar, the debug window and an open dialog over what the renderer holds.
   void Draw();
+  DebugWindow& debugWindow() { return debugWindow_; }
 
  private:
   struct InputBox {
@@ -92,6 +94,7 @@ class SdlChrome final : public Chrome {
   void RunModal(InputBox& box);
   void DrawInputDialog(InputBox& dialog);
   void DrawTextField();
+  void DebugWindowChanged(const std::string& freshText);
 
   SdlWindow& window_;
   SdlEvents* events_ = nullptr;
@@ -102,6 +105,7 @@ class SdlChrome final : public Chrome {
   InputBox* dialog_ = nullptr;
   const TextFieldView* field_ = nullptr;
   SdlDialog* settingsDialog_ = nullptr;
+  SdlDebugWindow debugWindow_{[this](const std::string& fresh) { DebugWindowChanged(fresh); }};
 };
 
 }  // namespace mavelt

@@ -40,6 +40,7 @@ class SdlPlatformImpl final : public SdlPlatform {
     platform_.host = &events_;
     platform_.display = &display_;
     platform_.chrome = &chrome_;
+    platform_.debugWindow = &chrome_.debugWindow();
     platform_.files = &files;
     platform_.wallClock = &wallClock_;
     platform_.fonts = fonts_.get();
