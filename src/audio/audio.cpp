@@ -60,6 +60,7 @@ void StopAllSound(Engine& engine, bool includingEffects) {
     s.out->Play(kWaveVoice, false);
   }
   StopMusic(engine);
+  CloseMovie(engine);
 }
 
 HeardSound HeardNow(Engine& engine) {
@@ -88,10 +89,12 @@ void AudioHousekeeping(Engine& engine) {
   for (int ch = 0; ch <= kLastHousekeptChannel; ++ch) {
     if (s.channels[ch].playing && !s.channels[ch].looping) SoundChannelIsPlaying(engine, ch);
   }
+  MovieTimerStep(engine);
 }
 
 bool AudioHousekeepingDue(Engine& engine) {
   SoundShared& s = *engine.audio.shared;
+  if (MovieTimerDue(engine)) return true;
   if (!s.DevicePresent()) return false;
   for (int ch = 0; ch <= kLastHousekeptChannel; ++ch) {
     if (s.channels[ch].playing && !s.channels[ch].looping) return true;
@@ -141,6 +144,7 @@ void AudioWindowDestroyed(Engine& engine) {
     }
   }
   FinalizeMusicPlugin(engine);
+  CloseMovie(engine);
 }
 
 void SetCdSwitch(Engine& engine, bool on) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/movie.h"
 #include "audio/music_plugin.h"
 #include "audio/sound_thread.h"
 
@@ -32,6 +33,7 @@ constexpr int kMusicVoice = kSoundChannelCount;
 constexpr int kMidiVoice = kSoundChannelCount + 1;
 constexpr int kCdVoice = kSoundChannelCount + 2;
 constexpr int kWaveVoice = kSoundChannelCount + 3;
+constexpr int kMovieVoice = kSoundChannelCount + 4;
 
 struct Audio {
   Audio();
@@ -75,6 +77,9 @@ struct Audio {
   // The synthesizer, made at the first MIDI file; one warning when no sound font is found.
   std::unique_ptr<MidiSynth> midi;
   bool midiTried = false;
+
+  // The movie of `avi`, `mpegplay`, `mpegplay2` and `movie`.
+  MovieState movie;
 };
 
 // What is heard at a moment: each player's name while its voice sounds (Shift-JIS, empty when
@@ -92,7 +97,7 @@ void AudioProgramStart(Engine& engine);
 // After the settings file was read: its volumes and ducking switch take effect.
 void AudioSettingsLoaded(Engine& engine);
 // Stops music, `loopbgm`, MIDI and CD; with effects also a looping wave and every looping
-// channel (channels that play once keep playing).
+// channel (channels that play once keep playing); and closes any movie.
 void StopAllSound(Engine& engine, bool includingEffects = true);
 // Timer 1's housekeeping step.
 void AudioHousekeeping(Engine& engine);

@@ -6,6 +6,7 @@
 #include "audio/audio.h"
 #include "audio/audio_messages.h"
 #include "audio/channels.h"
+#include "audio/movie_commands.h"
 #include "audio/players.h"
 #include "core/command_args.h"
 #include "core/dispatcher.h"
@@ -294,6 +295,11 @@ constexpr CommandEntry kAudioCommands[] = {
     {"resetcdrestorevol", CmdResetcdrestorevol},
     {"restorecdvol", CmdRestorecdvol},
     {"voltest", CmdVoltest},
+    {"avi", CmdAvi},
+    {"mpegplay", CmdMpegplay},
+    {"mpegplay2", CmdMpegplay2},
+    {"movie", CmdMovie},
+    {"swf", CmdSwf},
 };
 
 }  // namespace

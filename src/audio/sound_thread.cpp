@@ -75,6 +75,7 @@ void ApplyMusicLevel(SoundShared& s, int32_t attenuation) {
     s.channels[ch].attenuation = attenuation;
     s.out->SetLevel(ch, level);
   }
+  if (s.moviePlaying) s.out->SetLevel(kMovieVoice, MovieLevelOfAttenuation(attenuation));
 }
 
 int SoundThreadStep(SoundShared& s) {

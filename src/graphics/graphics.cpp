@@ -87,9 +87,36 @@ void GraphicsGameReset(Engine& engine) {
   g.dirtyRect = Rect{};
 }
 
+namespace {
+
+// The window's picture with the overlay drawn over it, cut to the window.
+const Surface& Overlaid(Graphics& g) {
+  const Surface& win = g.windowSurface;
+  const WindowOverlay& o = g.overlay;
+  if (!o.pixels || win.bitsPerPixel != 24) return win;
+  Surface& out = g.overlaidSurface;
+  if (out.width != win.width || out.height != win.height || out.bitsPerPixel != 24) {
+    out.CreateBlank(win.width, win.height, 24);
+  }
+  std::memcpy(out.pixels.data(), win.pixels.data(), win.pixels.size());
+  const int32_t left = std::max(o.left, 0), top = std::max(o.top, 0);
+  const int32_t right = std::min<int64_t>(int64_t{o.left} + o.width, win.width);
+  const int32_t bottom = std::min<int64_t>(int64_t{o.top} + o.height, win.height);
+  if (left >= right || top >= bottom) return out;
+  const size_t bytes = static_cast<size_t>(right - left) * 3;
+  for (int32_t y = top; y < bottom; ++y) {
+    const uint8_t* row = o.pixels + static_cast<size_t>(y - o.top) * o.stride +
+                         static_cast<size_t>(left - o.left) * 3;
+    std::memcpy(out.At(left, y), row, bytes);
+  }
+  return out;
+}
+
+}  // namespace
+
 void PresentWindow(Engine& engine) {
-  const Surface& s = engine.graphics.windowSurface;
-  if (s.empty() || !engine.platform.display) return;
+  if (engine.graphics.windowSurface.empty() || !engine.platform.display) return;
+  const Surface& s = Overlaid(engine.graphics);
   engine.platform.display->Present(s.pixels.data(), s.width, s.height, s.stride);
 }
 

@@ -82,6 +82,18 @@ void Sync(Serializer& s, BarEntry& bar);
 // Saved with a game: value, x, y, character width and height, colour.
 void Sync(Serializer& s, NumberEntry& number);
 
+// A picture shown over the window's picture (a playing movie), as a child window would lie over
+// it: top row first, 24-bit rows `stride` bytes apart, at left, top in the window. Whoever sets
+// it keeps the pixels alive until it clears it.
+struct WindowOverlay {
+  const uint8_t* pixels = nullptr;
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+  size_t stride = 0;
+};
+
 struct Graphics {
   Graphics();
 
@@ -92,6 +104,9 @@ struct Graphics {
   // The window's own picture: repaints copy the screen surface into it, effect steps draw on
   // it, and the platform shows it.
   Surface windowSurface;
+  // Shown over the window's picture while set; presenting then goes through overlaidSurface.
+  WindowOverlay overlay;
+  Surface overlaidSurface;
   // The button picture that `btndef` loads; `blt` copies from it.
   Surface buttonSurface;
   ButtonState buttons;

@@ -72,7 +72,7 @@ struct Window {
   // Texts of the version box (Shift-JIS); the version string setting replaces both.
   std::string versionLine{ui_sjis::kDefaultVersionLine};
   std::string versionSecondLine{ui_sjis::kDefaultVersionSecondLine};
-  // Set while a plug-in called by exec_dll runs (and, later, a movie plays).
+  // Set while a plug-in called by exec_dll runs or a movie plays.
   int32_t busy = 0;
   // Timer 1 is running; its next tick is due at nextTimerTick (Clock time).
   bool timerRunning = false;
