@@ -21,7 +21,7 @@ namespace {
 constexpr int32_t kMovieSilentLevel = -9999;
 
 // How a movie is played: the sound level, the click and the loop.
-struct PlaySpec {
+struct PlayRequest {
   bool fullLevel = false;  // `avi`: its own sound level, not the music's
   bool clickable = false;
   bool loop = false;
@@ -82,7 +82,8 @@ bool LoopsAgain(Engine& engine) {
 
 // Opens the movie and starts it in the rectangle. False (everything released) when the player
 // cannot play it.
-bool Start(Engine& engine, const MovieSource& source, const PlaySpec& spec, std::string* error) {
+bool Start(Engine& engine, const MovieSource& source, const PlayRequest& request,
+           std::string* error) {
   MovieState& m = State(engine);
   MoviePlayer& player = Player(engine);
   const bool opened = source.inMemory ? player.OpenMemory(source.bytes, error)
@@ -92,12 +93,12 @@ bool Start(Engine& engine, const MovieSource& source, const PlaySpec& spec, std:
     RemoveCopy(m);
     return false;
   }
-  m.loop = spec.loop;
-  m.async = spec.async;
+  m.loop = request.loop;
+  m.async = request.async;
   m.rewound = false;
   engine.window.busy = 1;
   SoundShared& s = Shared(engine);
-  if (spec.fullLevel) {
+  if (request.fullLevel) {
     m.aviPlaying = true;
   } else {
     m.moviePlaying = true;
@@ -107,7 +108,7 @@ bool Start(Engine& engine, const MovieSource& source, const PlaySpec& spec, std:
     // Decoding the whole sound comes first: it reads the movie through.
     if (player.Sound()) {
       s.out->SetLevel(kMovieVoice,
-                      spec.fullLevel ? 0 : MovieLevelOfAttenuation(s.musicAttenuation));
+                      request.fullLevel ? 0 : MovieLevelOfAttenuation(s.musicAttenuation));
     }
   }
   if (player.HasPicture()) {
@@ -125,7 +126,7 @@ bool Start(Engine& engine, const MovieSource& source, const PlaySpec& spec, std:
 
 // Plays until the end (round again with loop), a click when clickable, or a flag that abandons
 // waits; the click is taken.
-void WaitForEnd(Engine& engine, const PlaySpec& spec) {
+void WaitForEnd(Engine& engine, const PlayRequest& request) {
   Window& w = engine.window;
   MovieState& m = State(engine);
   DropPendingClicks(engine);
@@ -135,16 +136,16 @@ void WaitForEnd(Engine& engine, const PlaySpec& spec) {
             [&](const Message*) {
               // The movie may have been closed under the wait (all sound stopped).
               if (!m.player || !m.player->IsOpen()) return true;
-              if (spec.clickable && w.leftClicked) return true;
+              if (request.clickable && w.leftClicked) return true;
               ShowDuePicture(engine);
               if (!m.player->Ended()) return false;
-              if (!spec.loop || !LoopsAgain(engine)) return true;
+              if (!request.loop || !LoopsAgain(engine)) return true;
               Rewind(engine);
               return false;
             },
-        .wakeIn = [&] { return !spec.loop && m.player ? m.player->NextDueMs() : -1; },
+        .wakeIn = [&] { return !request.loop && m.player ? m.player->NextDueMs() : -1; },
         // A looping movie ends only by a click or a reset: its frames wait for input.
-        .displayWakeIn = [&] { return spec.loop && m.player ? m.player->NextDueMs() : -1; }});
+        .displayWakeIn = [&] { return request.loop && m.player ? m.player->NextDueMs() : -1; }});
   // Clicks made during the movie belong to it.
   w.leftClicked = w.rightClicked = 0;
 }
@@ -157,16 +158,16 @@ struct CloseOnExit {
 
 // Finds the file and plays it to its end. False when the player could not play it; *found is
 // false when the file was not found under `noloaderror`.
-bool PlayToEnd(Engine& engine, const std::string& name, const PlaySpec& spec, bool* found,
+bool PlayToEnd(Engine& engine, const std::string& name, const PlayRequest& request, bool* found,
                std::string* error) {
   CloseMovie(engine);
   MovieSource source;
   *found = FindMovie(engine, name, source);
   if (!*found) return false;
-  if (!Start(engine, source, spec, error)) return false;
+  if (!Start(engine, source, request, error)) return false;
   {
     CloseOnExit close{engine};
-    WaitForEnd(engine, spec);
+    WaitForEnd(engine, request);
   }
   PresentScreen(engine);
   return true;
@@ -234,10 +235,11 @@ void PlayMovie(Engine& engine, const MovieSource& source, const MovieOptions& op
   m.top = options.top;
   m.width = options.width;
   m.height = options.height;
-  const PlaySpec spec{.clickable = options.click, .loop = options.loop, .async = options.async};
-  if (Start(engine, source, spec, nullptr) && !options.async) {
+  const PlayRequest request{
+      .clickable = options.click, .loop = options.loop, .async = options.async};
+  if (Start(engine, source, request, nullptr) && !options.async) {
     CloseOnExit close{engine};
-    WaitForEnd(engine, spec);
+    WaitForEnd(engine, request);
   }
   PresentScreen(engine);
 }

@@ -82,23 +82,23 @@ std::optional<std::string> CheckEntry(const std::string& text, int32_t maxLength
 // text back, and does nothing when it is empty.
 std::string RunInputDialog(Engine& engine, std::string prompt, std::string initial,
                            int32_t maxLength, int32_t fullWidth) {
-  InputDialogSpec spec;
-  spec.title_sjis = maxLength == kNumericEntry ? std::string(text_sjis::kTitleNumberInput)
-                                               : std::string(text_sjis::kTitleTextInput);
-  spec.prompt_sjis = std::move(prompt);
-  spec.initial_sjis = initial;
-  spec.cancellable = !initial.empty();
+  InputDialogRequest request;
+  request.title_sjis = maxLength == kNumericEntry ? std::string(text_sjis::kTitleNumberInput)
+                                                  : std::string(text_sjis::kTitleTextInput);
+  request.prompt_sjis = std::move(prompt);
+  request.initial_sjis = initial;
+  request.cancellable = !initial.empty();
   if (ReadOptionalComma(engine)) {
-    spec.dialogWidth = ReadNumber(engine);
+    request.dialogWidth = ReadNumber(engine);
     ReadComma(engine);
-    spec.dialogHeight = ReadNumber(engine);
+    request.dialogHeight = ReadNumber(engine);
     ReadComma(engine);
-    spec.editWidth = ReadNumber(engine);
+    request.editWidth = ReadNumber(engine);
     ReadComma(engine);
-    spec.editHeight = ReadNumber(engine);
+    request.editHeight = ReadNumber(engine);
   }
   std::optional<std::string> text = engine.platform.chrome->InputDialog(
-      spec, [&](const std::string& t) { return CheckEntry(t, maxLength, fullWidth); });
+      request, [&](const std::string& t) { return CheckEntry(t, maxLength, fullWidth); });
   return text ? std::move(*text) : initial;
 }
 

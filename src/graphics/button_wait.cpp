@@ -48,15 +48,15 @@ void ShowDirty(Engine& engine) {
 
 class ButtonWaitRun {
  public:
-  ButtonWaitRun(Engine& engine, const ButtonWaitSpec& spec)
+  ButtonWaitRun(Engine& engine, const ButtonWaitRequest& request)
       : engine_(engine),
-        spec_(spec),
+        request_(request),
         w_(engine.window),
         s_(engine.graphics.buttons),
         host_(*engine.platform.host) {}
 
   ButtonWaitOutcome Run() {
-    if (spec_.extra) hovered_.extra = spec_.extra->initial;
+    if (request_.extra) hovered_.extra = request_.extra->initial;
     Prepare();
     ShowButtons();
     if (textWait() && Skipping()) {
@@ -84,13 +84,13 @@ class ButtonWaitRun {
   }
 
  private:
-  bool textWait() const { return spec_.kind == ButtonWaitKind::TextButtons; }
+  bool textWait() const { return request_.kind == ButtonWaitKind::TextButtons; }
   uint32_t Now() { return engine_.platform.clock->NowMs(); }
   int32_t Elapsed() { return static_cast<int32_t>(Now() - start_); }
   bool Skipping() { return (w_.skipMode && !w_.autoClickOn) || SkipKeyHeld(engine_); }
 
   void Prepare() {
-    if (!engine_.textWindow.buttonWaitKeepsWindow && spec_.kind == ButtonWaitKind::Buttons) {
+    if (!engine_.textWindow.buttonWaitKeepsWindow && request_.kind == ButtonWaitKind::Buttons) {
       TextWindowEraseStep(engine_, EraseFor::Picture);
     }
     Message m;
@@ -102,7 +102,7 @@ class ButtonWaitRun {
     } else {
       w_.skipMode = 0;
     }
-    if (spec_.kind == ButtonWaitKind::Selection) host_.Peek(m, true, Msg::Command, Msg::Command);
+    if (request_.kind == ButtonWaitKind::Selection) host_.Peek(m, true, Msg::Command, Msg::Command);
     DropPendingClicks(engine_);
     while (host_.Peek(m, true, Msg::RButtonUp, Msg::RButtonUp)) {
     }
@@ -112,7 +112,7 @@ class ButtonWaitRun {
 
   // Every button's sprite shown on its normal cell, the selection buttons drawn.
   void ShowButtons() {
-    bool extended = spec_.extra && spec_.extra->effectStrings;
+    bool extended = request_.extra && request_.extra->effectStrings;
     for (int32_t i = 0; i < s_.count; ++i) {
       const ButtonEntry& b = s_.entries[static_cast<size_t>(i)];
       const ButtonKind kind = KindOf(b);
@@ -128,10 +128,10 @@ class ButtonWaitRun {
     }
     if (extended) RunSpriteString(engine_, s_.defaultEffect);
     ShowDirty(engine_);
-    if (spec_.drawSelection) {
+    if (request_.drawSelection) {
       for (int32_t i = 0; i < s_.count; ++i) {
         if (KindOf(s_.entries[static_cast<size_t>(i)]) == ButtonKind::Selection) {
-          spec_.drawSelection(i, false);
+          request_.drawSelection(i, false);
         }
       }
     }
@@ -157,8 +157,8 @@ class ButtonWaitRun {
                 ? elapsed + kVoicePollMs
                 : static_cast<int32_t>(std::min<int64_t>(int64_t{s_.timer} + 1, INT32_MAX)));
     }
-    if (textWait() && spec_.autoAdvanceWakeIn) {
-      const int32_t at = spec_.autoAdvanceWakeIn(elapsed);
+    if (textWait() && request_.autoAdvanceWakeIn) {
+      const int32_t at = request_.autoAdvanceWakeIn(elapsed);
       if (at >= 0) until(at);
     }
     if (arrowHeld_) until(static_cast<int32_t>(nextArrowAt_ - start_));
@@ -183,7 +183,7 @@ class ButtonWaitRun {
       timedOut_ = true;
       return End(engine_.settings.usewheel ? kButtonTimeoutWithWheel : kButtonTimeout);
     }
-    if (textWait() && spec_.autoAdvanceDue && spec_.autoAdvanceDue(elapsed)) {
+    if (textWait() && request_.autoAdvanceDue && request_.autoAdvanceDue(elapsed)) {
       return End(kButtonClickElsewhere);
     }
     if (m && m->msg == Msg::MouseMove) {
@@ -232,7 +232,7 @@ class ButtonWaitRun {
   }
 
   int32_t HoveredValue() const {
-    if (hovered_.extra >= 0 && spec_.extra) return spec_.extra->value(hovered_.extra);
+    if (hovered_.extra >= 0 && request_.extra) return request_.extra->value(hovered_.extra);
     if (hovered_.entry >= 0) return s_.entries[static_cast<size_t>(hovered_.entry)].value;
     return kButtonClickElsewhere;
   }
@@ -240,8 +240,8 @@ class ButtonWaitRun {
   void Track(int32_t x, int32_t y) {
     Hovered now;
     now.entry = ButtonAt(engine_, x, y);
-    if (spec_.extra) {
-      now.extra = spec_.extra->at(x, y);
+    if (request_.extra) {
+      now.extra = request_.extra->at(x, y);
       if (now.extra >= 0) now.entry = -1;
     }
     if (now == hovered_) return;
@@ -252,10 +252,10 @@ class ButtonWaitRun {
 
   void Draw(const Hovered& h, bool on) {
     if (h.extra >= 0) {
-      spec_.extra->draw(h.extra, on);
+      request_.extra->draw(h.extra, on);
     } else if (h.entry >= 0) {
       if (KindOf(s_.entries[static_cast<size_t>(h.entry)]) == ButtonKind::Selection) {
-        if (spec_.drawSelection) spec_.drawSelection(h.entry, on);
+        if (request_.drawSelection) request_.drawSelection(h.entry, on);
       } else {
         HoverButton(engine_, h.entry, on);
       }
@@ -268,7 +268,7 @@ class ButtonWaitRun {
     Message m;
     while (host_.Peek(m, true, Msg::Char, Msg::Char)) {
     }
-    WaitSpec release{.done = [&](const Message*) { return !host_.KeyDown(key); }};
+    WaitRequest release{.done = [&](const Message*) { return !host_.KeyDown(key); }};
     if (!unbounded) release.deadline = Now() + kKeyReleaseMs;
     Wait(engine_, release);
     while (host_.Peek(m, true, Msg::Char, Msg::Char)) {
@@ -361,7 +361,7 @@ class ButtonWaitRun {
   }
 
   Engine& engine_;
-  const ButtonWaitSpec& spec_;
+  const ButtonWaitRequest& request_;
   Window& w_;
   ButtonState& s_;
   Host& host_;
@@ -379,8 +379,8 @@ class ButtonWaitRun {
 
 }  // namespace
 
-ButtonWaitOutcome ButtonWait(Engine& engine, const ButtonWaitSpec& spec) {
-  return ButtonWaitRun(engine, spec).Run();
+ButtonWaitOutcome ButtonWait(Engine& engine, const ButtonWaitRequest& request) {
+  return ButtonWaitRun(engine, request).Run();
 }
 
 }  // namespace mavelt

@@ -55,7 +55,7 @@ struct ExtraButtons {
   int32_t initial = -1;
 };
 
-struct ButtonWaitSpec {
+struct ButtonWaitRequest {
   ButtonWaitKind kind = ButtonWaitKind::Buttons;
   const ExtraButtons* extra = nullptr;
   // Draws the selection button of table entry i (in the hover colour when hovered).
@@ -78,6 +78,6 @@ struct ButtonWaitOutcome {
   int32_t hoveredExtra = -1;
 };
 
-ButtonWaitOutcome ButtonWait(Engine& engine, const ButtonWaitSpec& spec);
+ButtonWaitOutcome ButtonWait(Engine& engine, const ButtonWaitRequest& request);
 
 }  // namespace mavelt

@@ -4,19 +4,19 @@
 
 namespace mavelt {
 
-std::optional<std::string> Chrome::InputDialog(const InputDialogSpec& spec,
+std::optional<std::string> Chrome::InputDialog(const InputDialogRequest& request,
                                                const InputCheck& check) {
   for (;;) {
     std::optional<std::string> text =
-        InputText(spec.prompt_sjis, spec.title_sjis, spec.initial_sjis);
+        InputText(request.prompt_sjis, request.title_sjis, request.initial_sjis);
     if (!text) {
-      if (spec.cancellable) return std::nullopt;
+      if (request.cancellable) return std::nullopt;
       continue;
     }
-    if (text->size() > spec.maxBytes) text->resize(spec.maxBytes);
+    if (text->size() > request.maxBytes) text->resize(request.maxBytes);
     std::optional<std::string> refusal = check(*text);
     if (!refusal) return text;
-    MessageBox(*refusal, spec.title_sjis, MessageBoxButtons::Ok, MessageBoxIcon::Stop);
+    MessageBox(*refusal, request.title_sjis, MessageBoxButtons::Ok, MessageBoxIcon::Stop);
   }
 }
 

@@ -106,7 +106,7 @@ enum class MessageBoxIcon { None, Information, Question, Warning, Stop };
 enum class MessageBoxResult { Ok, Cancel, Yes, No };
 
 // The text-entry dialog box of the input commands: a prompt, an edit box and one button.
-struct InputDialogSpec {
+struct InputDialogRequest {
   std::string title_sjis;
   std::string prompt_sjis;
   std::string initial_sjis;  // what the edit box starts with
@@ -148,7 +148,7 @@ class Chrome {
                                                std::string_view initial_sjis) = 0;
   // Runs the dialog until its button gives a text that check accepts, or Escape closes a
   // cancellable one (nullopt). This one asks InputText again after each refusal.
-  virtual std::optional<std::string> InputDialog(const InputDialogSpec& spec,
+  virtual std::optional<std::string> InputDialog(const InputDialogRequest& request,
                                                  const InputCheck& check);
   // Shows the edit field (null: none). The engine keeps it alive while it is shown and calls
   // again after every change.

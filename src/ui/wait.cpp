@@ -19,17 +19,17 @@ bool Reached(uint32_t now, uint32_t at) {
 }
 
 // Sleeps until a message arrives or the earliest moment that matters for this wait.
-void SleepUntilDue(Engine& engine, const WaitSpec& spec) {
+void SleepUntilDue(Engine& engine, const WaitRequest& request) {
   int32_t timeout = -1;
-  if (spec.deadline) {
-    const int32_t left = static_cast<int32_t>(*spec.deadline - engine.platform.clock->NowMs());
+  if (request.deadline) {
+    const int32_t left = static_cast<int32_t>(*request.deadline - engine.platform.clock->NowMs());
     Earliest(timeout, left > 0 ? left : 0);
   }
-  if (spec.wakeIn) Earliest(timeout, spec.wakeIn());
+  if (request.wakeIn) Earliest(timeout, request.wakeIn());
   // An animation frame (or a layer plug-in's timer) only keeps the picture moving and a timer
   // tick only keeps house; neither ends the wait.
   int32_t background = SpriteAnimationDueMs(engine);
-  if (spec.displayWakeIn) Earliest(background, spec.displayWakeIn());
+  if (request.displayWakeIn) Earliest(background, request.displayWakeIn());
   Earliest(background, MainTimerDueMs(engine));
   const bool displayOnly = timeout < 0 && background >= 0;
   Earliest(timeout, background);
@@ -43,25 +43,26 @@ bool WaitAbandonRequested(const Engine& engine) {
   return w.resetRequest || w.gameLoaded || w.rgosubPending || w.quitting;
 }
 
-WaitResult Wait(Engine& engine, const WaitSpec& spec) {
+WaitResult Wait(Engine& engine, const WaitRequest& request) {
   Clock& clock = *engine.platform.clock;
   const Message* handled = nullptr;
   Message message;
   for (;;) {
     if (WaitAbandonRequested(engine)) return WaitResult::Abandoned;
-    const bool finished = spec.done && spec.done(handled);
+    const bool finished = request.done && request.done(handled);
     // What done ran (a right-click menu, say) may itself have abandoned the wait.
     if (WaitAbandonRequested(engine)) return WaitResult::Abandoned;
     if (finished) return WaitResult::Completed;
-    if (spec.deadline && Reached(clock.NowMs(), *spec.deadline)) return WaitResult::Completed;
+    if (request.deadline && Reached(clock.NowMs(), *request.deadline)) return WaitResult::Completed;
     handled = nullptr;
-    if (spec.intercept && engine.platform.host->Peek(message, false) && spec.intercept(message)) {
+    if (request.intercept && engine.platform.host->Peek(message, false) &&
+        request.intercept(message)) {
       engine.platform.host->Peek(message, true);
       handled = &message;
     } else if (PumpMessage(engine, message)) {
       handled = &message;
     } else {
-      SleepUntilDue(engine, spec);
+      SleepUntilDue(engine, request);
     }
     SpriteAnimationTick(engine);
   }

@@ -40,7 +40,7 @@ struct Message;
 
 enum class WaitResult { Completed, Abandoned };
 
-struct WaitSpec {
+struct WaitRequest {
   // Clock time (Clock::NowMs) at which the wait completes; none: no time limit.
   std::optional<uint32_t> deadline{};
   // Completes the wait when it returns true. Called before the first pass and after every pass,
@@ -60,7 +60,7 @@ struct WaitSpec {
   std::function<bool(const Message&)> intercept{};
 };
 
-WaitResult Wait(Engine& engine, const WaitSpec& spec);
+WaitResult Wait(Engine& engine, const WaitRequest& request);
 
 // Pumps and animates until the clock reaches `at`, which nothing but the abandon flags cut
 // short: the step of effects and of spwait.

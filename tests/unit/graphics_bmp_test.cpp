@@ -21,7 +21,7 @@ void Put32(Bytes& v, uint32_t x) {
   Put16(v, x >> 16);
 }
 
-struct BmpSpec {
+struct BmpShape {
   int32_t width = 1;
   int32_t height = 1;  // negative: top-down
   uint16_t bits = 24;
@@ -32,7 +32,7 @@ struct BmpSpec {
   Bytes pixels;                 // as stored
 };
 
-Bytes MakeBmp(const BmpSpec& s) {
+Bytes MakeBmp(const BmpShape& s) {
   Bytes extra;
   for (const Bgr& c : s.palette) {
     extra.insert(extra.end(), {c[0], c[1], c[2], 0});
@@ -67,7 +67,7 @@ const Bgr kRed{0, 0, 255}, kGreen{0, 255, 0}, kBlue{255, 0, 0}, kWhite{255, 255,
     kBlack{0, 0, 0};
 
 TEST(GraphicsBmp, TwentyFourBitRowsArePaddedAndBottomUp) {
-  BmpSpec s;
+  BmpShape s;
   s.width = 2;
   s.height = 2;
   // Bottom row first: red, green, pad; then blue, white, pad.
@@ -91,7 +91,7 @@ TEST(GraphicsBmp, TwentyFourBitRowsArePaddedAndBottomUp) {
 TEST(GraphicsBmp, OtherDepthsBecomeTwentyFourBit) {
   struct Case {
     const char* name;
-    BmpSpec spec;
+    BmpShape request;
     std::vector<Bgr> want;  // the bottom row, left to right (height 1)
   };
   const Case cases[] = {
@@ -119,7 +119,7 @@ TEST(GraphicsBmp, OtherDepthsBecomeTwentyFourBit) {
   };
   for (const Case& c : cases) {
     Surface out;
-    ASSERT_TRUE(Decode(MakeBmp(c.spec), out)) << c.name;
+    ASSERT_TRUE(Decode(MakeBmp(c.request), out)) << c.name;
     EXPECT_EQ(out.bitsPerPixel, 24) << c.name;
     ASSERT_EQ(out.width, int32_t(c.want.size())) << c.name;
     for (size_t x = 0; x < c.want.size(); ++x) {
@@ -129,7 +129,7 @@ TEST(GraphicsBmp, OtherDepthsBecomeTwentyFourBit) {
 }
 
 TEST(GraphicsBmp, EightBitStaysIndexedWithItsPalette) {
-  BmpSpec s;
+  BmpShape s;
   s.width = 3;
   s.height = 1;
   s.bits = 8;
@@ -147,7 +147,7 @@ TEST(GraphicsBmp, EightBitStaysIndexedWithItsPalette) {
   EXPECT_EQ(out.palette[6], 255);
   // RLE8 too: run of 2 x index 1, end of line, delta (1, 0), absolute 3: 0, 1, 0 (padded),
   // end of picture. Row 0 (bottom): 1 1 0 0; row 1: 0 0 1 0 ... cut at width 4.
-  BmpSpec r;
+  BmpShape r;
   r.width = 4;
   r.height = 2;
   r.bits = 8;
@@ -166,7 +166,7 @@ TEST(GraphicsBmp, EightBitStaysIndexedWithItsPalette) {
 }
 
 TEST(GraphicsBmp, DamagedFilesFailOrDecodePartly) {
-  BmpSpec good;
+  BmpShape good;
   good.width = 2;
   good.height = 2;
   good.pixels.assign(16, 0x55);
@@ -209,7 +209,7 @@ TEST(GraphicsBmp, DamagedFilesFailOrDecodePartly) {
   EXPECT_EQ(PixelAt(cut, 0, 1), (Bgr{0x55, 0x55, 0x55}));
   EXPECT_EQ(PixelAt(cut, 0, 0), kBlack);
   // RLE runs and deltas past the picture's edges are cut, not written.
-  BmpSpec r;
+  BmpShape r;
   r.width = 2;
   r.height = 2;
   r.bits = 8;

@@ -39,25 +39,25 @@ std::optional<std::string> HeadlessChrome::InputText(std::string_view prompt_sji
   return result;
 }
 
-std::optional<std::string> HeadlessChrome::InputDialog(const InputDialogSpec& spec,
+std::optional<std::string> HeadlessChrome::InputDialog(const InputDialogRequest& request,
                                                        const InputCheck& check) {
   for (;;) {
     std::optional<InputEvent> answer = events_.TakeAnswer();
-    std::string text = spec.initial_sjis;
+    std::string text = request.initial_sjis;
     if (answer && answer->text == "cancel") {
-      if (!spec.cancellable) continue;  // Escape does nothing here
-      boxes_.push_back({spec.title_sjis, spec.prompt_sjis, MessageBoxButtons::OkCancel,
+      if (!request.cancellable) continue;  // Escape does nothing here
+      boxes_.push_back({request.title_sjis, request.prompt_sjis, MessageBoxButtons::OkCancel,
                         MessageBoxResult::Cancel});
       return std::nullopt;
     }
     if (answer) text = Utf8ToSjis(answer->text);
-    if (text.size() > spec.maxBytes) text.resize(spec.maxBytes);
-    boxes_.push_back(
-        {spec.title_sjis, spec.prompt_sjis, MessageBoxButtons::OkCancel, MessageBoxResult::Ok});
+    if (text.size() > request.maxBytes) text.resize(request.maxBytes);
+    boxes_.push_back({request.title_sjis, request.prompt_sjis, MessageBoxButtons::OkCancel,
+                      MessageBoxResult::Ok});
     std::optional<std::string> refusal = check(text);
     if (!refusal) return text;
     // The refusal's box has only OK: it takes no answer.
-    boxes_.push_back({spec.title_sjis, *refusal, MessageBoxButtons::Ok, MessageBoxResult::Ok});
+    boxes_.push_back({request.title_sjis, *refusal, MessageBoxButtons::Ok, MessageBoxResult::Ok});
     if (!answer) throw StopRun{StopRun::Reason::Idle};
   }
 }

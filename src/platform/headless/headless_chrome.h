@@ -30,7 +30,7 @@ class HeadlessChrome final : public Chrome {
                                        std::string_view initial_sjis) override;
   // Each answer is one entry ("cancel" is Escape); without an answer the box's own text is
   // entered, and when that is refused the run ends as idle (nothing else could come).
-  std::optional<std::string> InputDialog(const InputDialogSpec& spec,
+  std::optional<std::string> InputDialog(const InputDialogRequest& request,
                                          const InputCheck& check) override;
   void SetTextField(const TextFieldView* field) override {
     field_ = field;

@@ -96,19 +96,19 @@ std::optional<std::string> SdlChrome::InputText(std::string_view prompt_sjis,
 
 // The input commands' dialog: one button, Escape only where the dialog may be cancelled, and
 // each entry checked before the dialog closes (a refusal's box shows over it).
-std::optional<std::string> SdlChrome::InputDialog(const InputDialogSpec& spec,
+std::optional<std::string> SdlChrome::InputDialog(const InputDialogRequest& request,
                                                   const InputCheck& check) {
   InputBox dialog;
-  dialog.title = SjisToUtf8(spec.title_sjis);
-  dialog.prompt = SjisToUtf8(spec.prompt_sjis);
+  dialog.title = SjisToUtf8(request.title_sjis);
+  dialog.prompt = SjisToUtf8(request.prompt_sjis);
   dialog.button = kButtonDecideUtf8;
-  dialog.cancellable = spec.cancellable;
+  dialog.cancellable = request.cancellable;
   const float scale = kPixelsPerPoint * static_cast<float>(window_.chromeScale);
-  dialog.width = static_cast<float>(spec.dialogWidth) * scale;
-  dialog.height = static_cast<float>(spec.dialogHeight) * scale;
-  dialog.editWidth = static_cast<float>(spec.editWidth) * scale;
-  dialog.editHeight = static_cast<float>(spec.editHeight) * scale;
-  std::string initial = SjisToUtf8(spec.initial_sjis);
+  dialog.width = static_cast<float>(request.dialogWidth) * scale;
+  dialog.height = static_cast<float>(request.dialogHeight) * scale;
+  dialog.editWidth = static_cast<float>(request.editWidth) * scale;
+  dialog.editHeight = static_cast<float>(request.editHeight) * scale;
+  std::string initial = SjisToUtf8(request.initial_sjis);
   dialog.buffer.assign(kInputBufferBytes, '\0');
   std::memcpy(dialog.buffer.data(), initial.data(),
               std::min(initial.size(), kInputBufferBytes - 1));
@@ -118,14 +118,14 @@ std::optional<std::string> SdlChrome::InputDialog(const InputDialogSpec& spec,
     RunModal(dialog);
     if (window_.destroyed) return std::nullopt;
     if (!dialog.accepted) {
-      if (spec.cancellable) return std::nullopt;
+      if (request.cancellable) return std::nullopt;
       continue;  // a close request waits in the queue; the entry is still owed
     }
     std::string text = Utf8ToSjis(dialog.buffer.data());
-    if (text.size() > spec.maxBytes) text.resize(spec.maxBytes);
+    if (text.size() > request.maxBytes) text.resize(request.maxBytes);
     std::optional<std::string> refusal = check(text);
     if (!refusal) return text;
-    MessageBox(*refusal, spec.title_sjis, MessageBoxButtons::Ok, MessageBoxIcon::Stop);
+    MessageBox(*refusal, request.title_sjis, MessageBoxButtons::Ok, MessageBoxIcon::Stop);
   }
 }
 

@@ -50,7 +50,7 @@ class SdlChrome final : public Chrome {
                               MessageBoxButtons buttons, MessageBoxIcon icon) override;
   std::optional<std::string> InputText(std::string_view prompt_sjis, std::string_view title_sjis,
                                        std::string_view initial_sjis) override;
-  std::optional<std::string> InputDialog(const InputDialogSpec& spec,
+  std::optional<std::string> InputDialog(const InputDialogRequest& request,
                                          const InputCheck& check) override;
   void SetTextField(const TextFieldView* field) override;
   void SetMenu(const MenuModel* menu) override;
