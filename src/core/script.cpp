@@ -202,6 +202,7 @@ int32_t FindLabel(const Script& script, std::string_view name) {
 void LoadScript(Engine& engine) {
   Script& script = engine.interp.script;
   const ScriptLoadReport report = LoadScriptFrom(*engine.platform.files, script);
+  engine.interp.scriptFound = report.foundAny;
   if (!report.foundAny) {
     ReportFatalErrorWithoutPlace(engine, text_sjis::kTitleScript, text_sjis::kMsgNoScriptFile);
   }
