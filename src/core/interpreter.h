@@ -122,6 +122,8 @@ struct InterpreterCaches {
 
 struct Interpreter {
   Script script;
+  // Some script file was found; a folder without one gets no settings or logs written.
+  bool scriptFound = false;
   int32_t position = 0;
   CallStack callStack;
   int32_t phase = 0;  // 1 in the definition phase, 0 in the game phase

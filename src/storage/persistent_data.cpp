@@ -204,6 +204,8 @@ void SetSaveFolder(Engine& engine, std::string folder) {
 
 void SavePersistentData(Engine& engine) {
   Interpreter& in = engine.interp;
+  // A folder that holds no game is not the player's: nothing is written into it.
+  if (!in.scriptFound) return;
   MakeSaveFolder(engine);
   if (!in.readFlags.empty())
     WritePersistentFile(engine, SaveFolderPath(engine, "kidoku.dat"), Written(in.readFlags));
