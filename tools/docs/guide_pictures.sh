@@ -53,3 +53,6 @@ for page in map(lambda p: pathlib.Path(p).resolve(), pages):
             print(f"{target.relative_to(root)} from {example.where()}")
 sys.exit(1 if failed else 0)
 EOF
+# The button picture of chapter 6 as it is in the file: its two cells on grey, twice as large.
+convert "$root/examples/starter/start.png" -background '#808080' -flatten -scale 200% \
+  -define png:exclude-chunks=date,time -strip "$root/docs/guide/images/06-start-cells.png"
