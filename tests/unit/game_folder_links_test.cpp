@@ -12,9 +12,7 @@
 #include <fstream>
 
 #include "interpreter_test_util.h"
-#if 0
 #include "platform/posix/beneath.h"
-#endif
 #include "platform/posix/posix_programs.h"
 
 namespace mavelt::test {
@@ -65,8 +63,7 @@ TEST(GameFolderLinks, ScriptReadsStayInsideTheFolder) {
       {"readfile through a folder link inside", "readfile $1,\"in\\inside.txt\"", "inside"},
       {"readfile through a file link inside", "readfile $1,\"NEAR.TXT\"", "inside"},
       {"getini through a folder link out", "getini $1,\"out\\secret.ini\",\"a\",\"b\"", ""},
-      {"getini through a folder link inside", "getini $1,\"in\\inside.ini\",\"a\",\"b\"",
-       "inside"},
+      {"getini through a folder link inside", "getini $1,\"in\\inside.ini\",\"a\",\"b\"", "inside"},
       {"a table file through a link inside", "csvopen \"near.txt\",\"r\":csvread $1:csvclose",
        "inside"},
       {"fileexist through a link out", "fileexist %1,\"leak.txt\":itoa $1,%1", "0"},
@@ -85,7 +82,8 @@ TEST(GameFolderLinks, ReadsThatMustFindTheirFileStopWithABox) {
     const char* line;
     const char* message;
   } cases[] = {
-      {"a table file through a link out", "csvopen \"leak.txt\",\"r\"", "csvファイルが開けません。"},
+      {"a table file through a link out", "csvopen \"leak.txt\",\"r\"",
+       "csvファイルが開けません。"},
       {"a pointer file through a link out", "mousecursor \"out\\secret.txt\"",
        "カーソルファイルが見つかりません。"},
   };
@@ -137,29 +135,28 @@ TEST(GameFolderLinks, ProgramsAndDocumentsOnlyFromInsideTheFolder) {
   RunOk(l.g, "",
         "winexec \"leak.txt\",0\nwinexec \"out\\secret.txt\",0\nwinexec \"near.txt\",0\n"
         "shell \"rel.txt\"\nshell \"in\\inside.txt\"\nend\n");
-  EXPECT_EQ(StartedPrograms(l.g), (std::vector<std::string>{"run|" + l.g.dir() + "/near.txt",
-                                                    "open|" + l.g.dir() + "/in/inside.txt"}));
+  EXPECT_EQ(StartedPrograms(l.g),
+            (std::vector<std::string>{"run|" + l.g.dir() + "/near.txt",
+                                      "open|" + l.g.dir() + "/in/inside.txt"}));
 }
 
 // A real start of a script of the game folder: the kernel runs what was opened inside.
 TEST(GameFolderLinks, AStartedProgramIsTheFileOpenedInside) {
   LinkedGame l;
-  const std::string script = "#!/bin/sh\ntouch \"$0.ran\"\ntouch ran-here\n";
-  for (const fs::path& p : {l.game / "real/tool.sh", l.outside / "far.sh"}) {
-    WriteFile(p, script);
+  WriteFile(l.game / "real/tool.sh", "#!/bin/sh\ntouch ran-inside\n");
+  WriteFile(l.outside / "far.sh", "#!/bin/sh\ntouch ran-outside\n");
+  for (const fs::path& p : {l.game / "real/tool.sh", l.outside / "far.sh"})
     ::chmod(p.c_str(), 0755);
-  }
   fs::create_symlink(l.outside / "far.sh", l.game / "far.sh");
   PosixPrograms programs;
   EXPECT_EQ(programs.Start({(l.game / "far.sh").string()}, l.g.dir(), false), 0);
   const int handle = programs.Start({(l.game / "in/tool.sh").string()}, l.g.dir(), false);
   ASSERT_GT(handle, 0);
   for (int i = 0; i < 500 && programs.Running(handle); ++i) usleep(10000);
-  EXPECT_TRUE(fs::exists(l.game / "ran-here")) << "run in the game folder";
-  EXPECT_FALSE(fs::exists(l.outside / "far.sh.ran"));
+  EXPECT_TRUE(fs::exists(l.game / "ran-inside")) << "run in the game folder";
+  EXPECT_FALSE(fs::exists(l.game / "ran-outside"));
 }
 
-#if 0
 // The kernel's resolution and the part-by-part walk used where the kernel lacks it agree.
 TEST(GameFolderLinks, BothWaysOfOpeningBeneathAgree) {
   LinkedGame l;
@@ -199,6 +196,5 @@ TEST(GameFolderLinks, BothWaysOfOpeningBeneathAgree) {
   }
 }
 
-#endif
 }  // namespace
 }  // namespace mavelt::test

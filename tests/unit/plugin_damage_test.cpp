@@ -62,9 +62,8 @@ ChildRun RunEngine(const std::string& game) {
   // The sanitizers' own fault handlers would end the run in their way: leave faults to the
   // engine, as in a release build.
   const char* asan = std::getenv("ASAN_OPTIONS");
-  const std::string asanOptions =
-      "ASAN_OPTIONS=" + std::string(asan ? asan : "") +
-      ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0";
+  const std::string asanOptions = "ASAN_OPTIONS=" + std::string(asan ? asan : "") +
+                                  ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0";
   std::vector<std::string> environment = {asanOptions};
   for (char** e = environ; *e; ++e) {
     if (std::string_view(*e).rfind("ASAN_OPTIONS=", 0) != 0) environment.push_back(*e);
