@@ -128,6 +128,18 @@ TEST(GameFolderLinks, PluginsLoadOnlyFromInsideTheFolder) {
   EXPECT_EQ(l.g.Run(), 1);
   EXPECT_EQ(l.g.errorMessage(), "exec_dllへのDLL指定が不正です");
 }
+
+// Plug-ins are loaded by their descriptors, whose numbers come again once closed: a second
+// plug-in is still its own file, connected once.
+TEST(GameFolderLinks, PluginsLoadedOneAfterTheOtherAreEachTheirOwn) {
+  LinkedGame l;
+  fs::copy_file(MAVELT_TEST_TOOL_PLUGIN, l.game / "libone.so");
+  fs::copy_file(MAVELT_TEST_TOOL_PLUGIN, l.game / "libtwo.so");
+  RunOk(l.g, "",
+        "exec_dll \"one.dll/echo\"\ngetret %1\nexec_dll \"two.dll/echo\"\ngetret %2\nend\n");
+  EXPECT_EQ(l.g.Num(1), 41);
+  EXPECT_EQ(l.g.Num(2), 41) << "4 bytes of parameters, one MvltConnect";
+}
 #endif
 
 TEST(GameFolderLinks, ProgramsAndDocumentsOnlyFromInsideTheFolder) {
