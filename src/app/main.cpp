@@ -10,6 +10,7 @@
 #include "core/engine.h"
 #include "core/startup.h"
 #include "debug/state_dump.h"
+#include "platform/build_info.h"
 #include "platform/files.h"
 #include "platform/headless/headless_platform.h"
 #include "platform/posix/posix_files.h"
@@ -20,12 +21,30 @@ namespace {
 
 constexpr int kExitUsage = 2;
 
-void Usage() {
-  std::fputs(
-      "usage: mavelt [GAME_DIR]\n"
-      "       mavelt --headless [--input FILE] [--until-ms N] [--dump FILE]\n"
-      "              [--snapshot MS:PNG]... [--save-dir DIR] [--audio-out WAV] GAME_DIR\n",
-      stderr);
+constexpr const char* kHelp =
+    "usage: mavelt [GAME_DIR]\n"
+    "       mavelt --headless [options] GAME_DIR\n"
+    "Plays the visual novel in GAME_DIR (default: the current folder) in a window.\n"
+    "\n"
+    "  --headless          run without a window, on a virtual clock (for tests and authors)\n"
+    "  --input FILE        headless: timed input, one event a line (\"TIME_MS EVENT ARGS\")\n"
+    "  --until-ms N        headless: stop when the virtual clock reaches N ms\n"
+    "  --dump FILE         headless: write the engine's observable state as JSON at exit\n"
+    "  --snapshot MS:PNG   headless: write the window's picture at MS (or end:PNG); repeatable\n"
+    "  --audio-out WAV     headless: write everything the run played as a WAV file\n"
+    "  --save-dir DIR      where saves, settings and logs go (default: the game folder when\n"
+    "                      writable, else $XDG_DATA_HOME/mavelt/NAME-HASH)\n"
+    "  --help              show this help and exit\n"
+    "  --version           show the version, the build and the libraries, and exit\n"
+    "\n"
+    "Exit status: 0 after a normal end, 1 after an error box, 2 for a bad command line.\n"
+    "The guide and the reference: docs/guide and docs/reference of the source, installed in\n"
+    "/usr/share/doc/mavelt/; see also mavelt(1), mavelt-arc(1) and mavelt-check(1).\n";
+
+// A command-line mistake: one line, with the way to the help.
+int UsageError(const std::string& what) {
+  std::fprintf(stderr, "mavelt: %s (see 'mavelt --help')\n", what.c_str());
+  return kExitUsage;
 }
 
 // The longest virtual time a headless run can be given: waits compare times as signed 32-bit
@@ -64,7 +83,7 @@ int main(int argc, char** argv) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
       if (i + 1 >= argc) {
-        std::fprintf(stderr, "mavelt: %s needs a value\n", a.c_str());
+        UsageError(a + " needs a value");
         return false;
       }
       out = argv[++i];
@@ -90,17 +109,15 @@ int main(int argc, char** argv) {
       if (!value(v)) return kExitUsage;
       uint32_t ms = 0;
       if (!ParseMs(v, ms)) {
-        std::fprintf(stderr, "mavelt: bad --until-ms '%s': give milliseconds from 0 to %llu\n",
-                     v.c_str(), kMaxVirtualMs);
-        return kExitUsage;
+        return UsageError("bad --until-ms '" + v + "': give milliseconds from 0 to " +
+                          std::to_string(kMaxVirtualMs));
       }
       options.untilMs = ms;
     } else if (a == "--snapshot") {
       if (!value(v)) return kExitUsage;
       size_t colon = v.find(':');
       if (colon == std::string::npos) {
-        std::fprintf(stderr, "mavelt: --snapshot wants MS:PNG or end:PNG\n");
-        return kExitUsage;
+        return UsageError("--snapshot wants MS:PNG or end:PNG");
       }
       std::string when = v.substr(0, colon);
       if (when == "end") {
@@ -108,29 +125,26 @@ int main(int argc, char** argv) {
       } else {
         uint32_t ms = 0;
         if (!ParseMs(when, ms)) {
-          std::fprintf(stderr, "mavelt: bad snapshot time '%s'\n", when.c_str());
-          return kExitUsage;
+          return UsageError("bad snapshot time '" + when + "'");
         }
         options.snapshots.push_back({ms, v.substr(colon + 1)});
       }
     } else if (a == "--help" || a == "-h") {
-      Usage();
+      std::fputs(kHelp, stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::fputs(mavelt::VersionText("mavelt").c_str(), stdout);
       return 0;
     } else if (!a.empty() && a[0] == '-') {
-      std::fprintf(stderr, "mavelt: unknown option %s\n", a.c_str());
-      Usage();
-      return kExitUsage;
+      return UsageError("unknown option '" + a + "'");
     } else if (gameDir.empty()) {
       gameDir = a;
     } else {
-      Usage();
-      return kExitUsage;
+      return UsageError("one game folder only ('" + gameDir + "' and '" + a + "' given)");
     }
   }
   if (!headless && !headlessOption.empty()) {
-    std::fprintf(stderr, "mavelt: %s works only with --headless\n", headlessOption.c_str());
-    Usage();
-    return kExitUsage;
+    return UsageError(headlessOption + " works only with --headless");
   }
   for (const auto& snapshot : options.snapshots) {
     if (!FolderOfExists(snapshot.second)) {

@@ -20,6 +20,8 @@
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
+#include "core/warnings.h"
+#include "platform/encoding.h"
 #include "platform/sound_font.h"
 #include "plugins/plugin_call.h"
 #include "ui/window.h"
@@ -159,15 +161,20 @@ MidiSynth* Synth(Engine& engine) {
   return a.midi.get();
 }
 
-// Any sound the decoders know, in the device format.
-std::shared_ptr<PcmSound> DecodeAny(Engine& engine, const std::vector<uint8_t>& bytes) {
+// Any sound the decoders know, in the device format; null with *fault saying why when nothing
+// decodes (empty when the MIDI synthesizer is missing: that is said once, when it is looked
+// for).
+std::shared_ptr<PcmSound> DecodeAny(Engine& engine, const std::vector<uint8_t>& bytes,
+                                    std::string* fault) {
   const uint8_t* data = bytes.data();
   size_t size = bytes.size();
   std::optional<PcmSound> pcm;
+  *fault = "not a sound the decoders know";
   if (size >= 4 && std::memcmp(data, "OggS", 4) == 0) {
     pcm = DecodeVorbis(data, size);
   } else if (size >= 4 && std::memcmp(data, "MThd", 4) == 0) {
-    if (MidiSynth* synth = Synth(engine)) pcm = synth->Render(data, size, kMaxMidiSeconds);
+    fault->clear();
+    if (MidiSynth* synth = Synth(engine)) pcm = synth->Render(data, size, kMaxMidiSeconds, fault);
   } else if (size >= 4 && std::memcmp(data, "RIFF", 4) == 0) {
     pcm = DecodeWav(data, size);
   } else {
@@ -178,14 +185,33 @@ std::shared_ptr<PcmSound> DecodeAny(Engine& engine, const std::vector<uint8_t>& 
   return std::make_shared<PcmSound>(ToDeviceFormat(*pcm));
 }
 
-// Puts a decoded sound on a stream voice; false when the device is absent or nothing decoded.
-bool LoadStream(Engine& engine, int voice, const std::vector<uint8_t>& bytes) {
+// A file that was read but does not decode plays nothing, with a warning.
+void WarnUnplayable(Engine& engine, const std::string& name, const std::string& fault) {
+  if (!fault.empty()) ReportWarning(engine, SjisToUtf8(name) + " plays nothing: " + fault);
+}
+
+// Puts the decoded sound of the file `name` on a stream voice; false when the device is absent
+// or nothing decoded.
+bool LoadStream(Engine& engine, int voice, const std::string& name,
+                const std::vector<uint8_t>& bytes) {
   AudioOut* out = Out(engine);
   if (!out) return false;
-  auto sound = DecodeAny(engine, bytes);
-  if (!sound) return false;
+  std::string fault;
+  auto sound = DecodeAny(engine, bytes, &fault);
+  if (!sound) {
+    WarnUnplayable(engine, name, fault);
+    return false;
+  }
   out->Load(voice, std::move(sound));
   return true;
+}
+
+// The same for a sound channel.
+void LoadChannel(Engine& engine, int channel, const std::string& name,
+                 const std::vector<uint8_t>& bytes) {
+  if (!SoundChannelLoad(engine, channel, bytes) && SoundDevicePresent(engine)) {
+    WarnUnplayable(engine, name, "not a sound the channels play");
+  }
 }
 
 bool StreamSounding(Engine& engine, int voice) {
@@ -314,7 +340,7 @@ void PlayMusic(Engine& engine, const std::string& name, bool looping) {
   }
   std::vector<uint8_t> bytes;
   if (!ReadSoundFile(engine, name, SoundUse::Music, bytes)) return;
-  if (!LoadStream(engine, kMusicVoice, bytes)) return;
+  if (!LoadStream(engine, kMusicVoice, name, bytes)) return;
   a.loopPointSet = loopPoint;
   AudioOut* out = Out(engine);
   int32_t attenuation =
@@ -351,8 +377,8 @@ void PlayLoopMusic(Engine& engine, const std::string& intro, const std::string& 
   std::lock_guard<SoundLock> hold(s.soundLock);
   a.introName = intro;
   a.loopName = loop;
-  SoundChannelLoad(engine, kIntroChannel, introBytes);
-  SoundChannelLoad(engine, kLoopChannel, loopBytes);
+  LoadChannel(engine, kIntroChannel, intro, introBytes);
+  LoadChannel(engine, kLoopChannel, loop, loopBytes);
   SoundChannelSetVolume(engine, kIntroChannel, s.musicAttenuation);
   SoundChannelSetVolume(engine, kLoopChannel, s.musicAttenuation);
   SoundChannelPlay(engine, kIntroChannel, false);
@@ -399,7 +425,7 @@ void PlayMidi(Engine& engine, const std::string& name, bool looping) {
   if (!ReadSoundFile(engine, name, SoundUse::Midi, bytes)) return;
   a.midiName = name;
   a.midiLooping = looping;
-  if (!LoadStream(engine, kMidiVoice, bytes)) return;
+  if (!LoadStream(engine, kMidiVoice, name, bytes)) return;
   Out(engine)->SetLevel(kMidiVoice, 0);
   Out(engine)->Play(kMidiVoice, looping);
 }
@@ -438,7 +464,7 @@ void PlayCdTrack(Engine& engine, int32_t track, bool looping) {
   if (file.empty()) return;
   std::vector<uint8_t> bytes;
   if (!ReadSoundFile(engine, file, SoundUse::Cd, bytes)) return;
-  if (!LoadStream(engine, kCdVoice, bytes)) return;
+  if (!LoadStream(engine, kCdVoice, file, bytes)) return;
   Out(engine)->SetLevel(kCdVoice, CdLevel(a.cdVolume));
   Out(engine)->Play(kCdVoice, looping);
 }
@@ -528,7 +554,7 @@ void LoadChannelFile(Engine& engine, int32_t channel, const std::string& name) {
   }
   std::vector<uint8_t> bytes;
   if (!ReadSoundFile(engine, name, SoundUse::Channel, bytes)) return;
-  SoundChannelLoad(engine, channel, bytes);
+  LoadChannel(engine, channel, name, bytes);
 }
 
 void PlayLoadedChannel(Engine& engine, int32_t channel, bool looping) {

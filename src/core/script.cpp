@@ -12,6 +12,7 @@
 #include "core/messages.h"
 #include "core/reader.h"
 #include "core/script_encoding.h"
+#include "core/warnings.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
 
@@ -53,8 +54,16 @@ std::string CodePointAt(std::string_view utf8, size_t at) {
 void AppendScriptFile(std::string& out, const std::string& name, const std::vector<uint8_t>& data,
                       ScriptLoadReport& report) {
   std::string_view bytes(reinterpret_cast<const char*>(data.data()), data.size());
-  if (DetectScriptEncoding(bytes) == ScriptEncoding::ShiftJis) {
+  const ScriptEncoding encoding = DetectScriptEncoding(bytes);
+  if (encoding == ScriptEncoding::ShiftJis) {
     AppendTextFile(out, bytes);
+    return;
+  }
+  if (encoding != ScriptEncoding::Utf8) {
+    if (report.otherEncodingFile.empty()) {
+      report.otherEncodingFile = name;
+      report.otherEncoding = ScriptEncodingName(encoding);
+    }
     return;
   }
   if (bytes.starts_with(kUtf8ByteOrderMark)) bytes.remove_prefix(kUtf8ByteOrderMark.size());
@@ -133,6 +142,16 @@ ScriptLoadReport LoadScriptFrom(Files& files, Script& script) {
   return report;
 }
 
+std::string ConvertedFilesWarning(const ScriptLoadReport& report) {
+  std::string line;
+  for (size_t i = 0; i < report.convertedFiles.size(); ++i) {
+    line += (i ? ", " : "") + report.convertedFiles[i];
+  }
+  if (line.empty()) return line;
+  line += report.convertedFiles.size() == 1 ? " is" : " are";
+  return line + " written in UTF-8; converted to Shift-JIS at load";
+}
+
 ScriptHeader ReadScriptHeader(const Script& script, int current_first_global) {
   ScriptHeader h;
   h.firstGlobal = current_first_global;
@@ -202,6 +221,7 @@ int32_t FindLabel(const Script& script, std::string_view name) {
 void LoadScript(Engine& engine) {
   Script& script = engine.interp.script;
   const ScriptLoadReport report = LoadScriptFrom(*engine.platform.files, script);
+  engine.interp.scriptFound = report.foundAny;
   if (!report.foundAny) {
     ReportFatalErrorWithoutPlace(engine, text_sjis::kTitleScript, text_sjis::kMsgNoScriptFile);
   }
@@ -211,15 +231,12 @@ void LoadScript(Engine& engine) {
                                             {report.unconvertibleFile, report.unconvertibleLine,
                                              report.unconvertibleCodePoint}));
   }
-  if (!report.convertedFiles.empty()) {
-    std::string line = "mavelt: ";
-    for (size_t i = 0; i < report.convertedFiles.size(); ++i) {
-      line += (i ? ", " : "") + report.convertedFiles[i];
-    }
-    line += report.convertedFiles.size() == 1 ? " is" : " are";
-    line += " written in UTF-8; converted to Shift-JIS at load\n";
-    std::fputs(line.c_str(), stderr);
+  if (!report.otherEncodingFile.empty()) {
+    ReportFatalErrorWithoutPlace(engine, text_sjis::kTitleScript,
+                                 FormatText(text_sjis::kFmtScriptInOtherEncoding,
+                                            {report.otherEncodingFile, report.otherEncoding}));
   }
+  if (!report.convertedFiles.empty()) ReportWarning(engine, ConvertedFilesWarning(report));
   ScriptHeader h = ReadScriptHeader(script, engine.vars.firstGlobal);
   engine.window.screenWidth = h.screenWidth;
   engine.window.screenHeight = h.screenHeight;

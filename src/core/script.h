@@ -60,12 +60,18 @@ struct ScriptLoadReport {
   std::string unconvertibleFile;
   int32_t unconvertibleLine = 0;
   std::string unconvertibleCodePoint;
+  // The first file in an encoding that cannot be read (UTF-16, EUC-JP, ...) and its name;
+  // such a file is left out.
+  std::string otherEncodingFile;
+  std::string otherEncoding;
 };
 
 // Builds the buffer from the numbered text files or a scrambled file of the game folder. A text
-// file written in UTF-8 is converted to Shift-JIS; one that cannot be is left out (the report
-// names it).
+// file written in UTF-8 is converted to Shift-JIS; one that cannot be, or one in another
+// encoding, is left out (the report names it).
 ScriptLoadReport LoadScriptFrom(Files& files, Script& script);
+// The warning line of the UTF-8 files a load converted (empty when there were none).
+std::string ConvertedFilesWarning(const ScriptLoadReport& report);
 // Reads the mode and value headers at the start of the buffer.
 ScriptHeader ReadScriptHeader(const Script& script, int current_first_global);
 

@@ -10,8 +10,17 @@ namespace mavelt {
 // Three bytes that some editors put in front of a UTF-8 file.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
-enum class ScriptEncoding { ShiftJis, Utf8 };
+// The encodings a script file can be found in. Only Shift-JIS and UTF-8 can be read; the others
+// are recognised so that the engine can name them instead of running the bytes as text.
+enum class ScriptEncoding { ShiftJis, Utf8, Utf16Le, Utf16Be, Utf32Le, Utf32Be, EucJp };
 
+// The encoding's usual name ("UTF-16LE", ...).
+const char* ScriptEncodingName(ScriptEncoding encoding);
+
+// UTF-16 or UTF-32 when the bytes begin with their byte-order mark, or when NUL bytes (which
+// no Shift-JIS or UTF-8 text holds) stand at every other or every fourth place, as ASCII
+// characters leave them in those encodings. EUC-JP when the bytes are neither Shift-JIS nor
+// UTF-8 but pair up as EUC-JP. Otherwise
 // UTF-8 when the bytes begin with the byte-order mark, or when they are valid UTF-8 holding
 // multi-byte characters and either are no valid Shift-JIS text or hold only characters that
 // Japanese text is written in (kana, kanji, full-width forms, punctuation and symbols). The

@@ -171,7 +171,8 @@ SettingsRecord SettingsOf(const Engine& engine) {
   r.readSkip = win.readSkip;
   r.bgmdownmode = p.bgmdownmode;
   r.saveFolder = engine.settings.saveDir;
-  r.automodeTime = p.automodeTime == 0 ? kAutoModeZeroStored : p.automodeTime;
+  const int32_t automodeTime = engine.text.autoModeTime;
+  r.automodeTime = automodeTime == 0 ? kAutoModeZeroStored : automodeTime;
   return r;
 }
 
@@ -204,6 +205,8 @@ void SetSaveFolder(Engine& engine, std::string folder) {
 
 void SavePersistentData(Engine& engine) {
   Interpreter& in = engine.interp;
+  // A folder that holds no game is not the player's: nothing is written into it.
+  if (!in.scriptFound) return;
   MakeSaveFolder(engine);
   if (!in.readFlags.empty())
     WritePersistentFile(engine, SaveFolderPath(engine, "kidoku.dat"), Written(in.readFlags));
@@ -291,10 +294,11 @@ std::optional<SettingsRecord> LoadSettings(Engine& engine) {
   // A refused folder was reported when the folder was first read.
   if (!r.saveFolder.empty() && IsSafeSaveFolder(r.saveFolder))
     engine.settings.saveDir = r.saveFolder;
+  // After the definition block: a stored wait replaces what `automode_time` set there.
   if (r.automodeTime == kAutoModeZeroStored) {
-    p.automodeTime = 0;
+    engine.text.autoModeTime = 0;
   } else if (r.automodeTime != 0) {
-    p.automodeTime = r.automodeTime;
+    engine.text.autoModeTime = r.automodeTime;
   }
   engine.window.readSkip = r.readSkip;
   return record;

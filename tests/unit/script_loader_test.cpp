@@ -134,14 +134,82 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
-TEST(ScriptLoader, Utf8ScriptRunsWithOneWarningLine) {
+TEST(ScriptLoader, Utf8ScriptRunsWithOneWarningKeptInTheOutcome) {
   TestGame g;
   g.Write("0.txt", "*define\ngame\n*start\nmov $0,\"漢字\"\nend\n");
   testing::internal::CaptureStderr();
   EXPECT_EQ(g.Run(), 0) << g.errorText();
+  const char* warning = "0.txt is written in UTF-8; converted to Shift-JIS at load";
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
-            "mavelt: 0.txt is written in UTF-8; converted to Shift-JIS at load\n");
+            std::string("mavelt: warning: ") + warning + "\n");
+  EXPECT_EQ(g.outcome().warnings, std::vector<std::string>{warning});
   EXPECT_EQ(g.Str(0), "漢字");
+}
+
+// UTF-16 of a text, little- or big-endian, with or without a byte-order mark.
+std::string Utf16(const std::u16string& text, bool little, bool mark) {
+  std::string out;
+  std::u16string all = mark ? u"\uFEFF" + text : text;
+  for (char16_t c : all) {
+    char lo = static_cast<char>(c & 0xFF);
+    char hi = static_cast<char>(c >> 8);
+    out += little ? std::string{lo, hi} : std::string{hi, lo};
+  }
+  return out;
+}
+
+struct OtherEncodingCase {
+  const char* name;
+  std::string bytes;
+  const char* encoding;
+};
+
+void PrintTo(const OtherEncodingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class OtherEncodings : public ::testing::TestWithParam<OtherEncodingCase> {};
+
+// Before, such a file ran as bytes with NULs in them and the game stopped on a missing *define.
+TEST_P(OtherEncodings, RefusedWithABoxNamingTheEncoding) {
+  const OtherEncodingCase& c = GetParam();
+  TestGame g;
+  g.Write("0.txt", "*define\ngame\n*start\n");
+  g.Write("2.txt", c.bytes);
+  EXPECT_EQ(g.Run(), 1);
+  EXPECT_EQ(g.errorTitle(), "スクリプトエラー");
+  EXPECT_EQ(g.errorMessage(),
+            std::string("2.txtは") + c.encoding +
+                "で書かれています。スクリプトはShift-JISかUTF-8で保存してください。");
+}
+
+const std::u16string kWideScript = u"*define\ngame\n*start\nこんにちは@\nend\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OtherEncodings,
+    ::testing::Values(
+        OtherEncodingCase{"Utf16LittleEndianWithMark", Utf16(kWideScript, true, true), "UTF-16LE"},
+        OtherEncodingCase{"Utf16BigEndianWithMark", Utf16(kWideScript, false, true), "UTF-16BE"},
+        OtherEncodingCase{"Utf16LittleEndianWithoutMark", Utf16(kWideScript, true, false),
+                          "UTF-16LE"},
+        OtherEncodingCase{"Utf16BigEndianWithoutMark", Utf16(kWideScript, false, false),
+                          "UTF-16BE"},
+        OtherEncodingCase{"Utf32LittleEndian", std::string("\xFF\xFE\0\0e\0\0\0", 8), "UTF-32LE"},
+        // 日本語の in EUC-JP: no Shift-JIS text.
+        OtherEncodingCase{"EucJp", "\xC6\xFC\xCB\xDC\xB8\xEC\xA4\xCE@\n", "EUC-JP"},
+        // こんにちは in EUC-JP, whose bytes also pair up as Shift-JIS.
+        OtherEncodingCase{"EucJpThatPairsAsShiftJis", "\xA4\xB3\xA4\xF3\xA4\xCB\xA4\xC1\xA4\xCF@\n",
+                          "EUC-JP"}),
+    [](const ::testing::TestParamInfo<OtherEncodingCase>& info) {
+      return std::string(info.param.name);
+    });
+
+TEST(ScriptLoader, AStrayNulInAShiftJisScriptIsNoOtherEncoding) {
+  TestGame g;
+  constexpr char kScript[] = "*define\ngame\n*start\nmov %0,1\nend\n;\0\n";
+  g.Write("0.txt", std::string(kScript, sizeof(kScript) - 1));
+  EXPECT_EQ(g.Run(), 0) << g.errorText();
+  EXPECT_EQ(g.Num(0), 1);
 }
 
 TEST(ScriptLoader, Utf8CharacterWithoutShiftJisFormIsAnErrorBoxNamingFileAndLine) {
