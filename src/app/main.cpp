@@ -230,7 +230,8 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
     if (!dumpPath.empty()) {
-      std::string json = mavelt::DumpStateJson(*engine, host.shownBoxes());
+      std::string json =
+          mavelt::DumpStateJson(*engine, host.shownBoxes(), host.events().unusedAnswers());
       std::unique_ptr<mavelt::WriteStream> out = mavelt::CreateHostFile(dumpPath);
       bool written = out && out->Write(json.data(), json.size());
       if (!out || !out->Close() || !written) {
