@@ -20,6 +20,8 @@
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
+#include "core/warnings.h"
+#include "platform/encoding.h"
 #include "platform/sound_font.h"
 #include "plugins/plugin_call.h"
 #include "ui/window.h"
@@ -102,7 +104,8 @@ void SetMusicVoiceLevel(Engine& engine, int32_t attenuation) {
   MusicPlugin& p = Plugin(engine);
   if (p.playsMusic) {
     if (p.volume)
-      CallPlugin(engine, [&] { return p.volume(p.musicChannel, LevelOfAttenuation(attenuation)); });
+      CallPlugin(engine, p.volume,
+                 [&] { return p.volume(p.musicChannel, LevelOfAttenuation(attenuation)); });
     return;
   }
   if (AudioOut* out = Out(engine)) out->SetLevel(kMusicVoice, LevelOfAttenuation(attenuation));
@@ -124,19 +127,19 @@ void FadeOutPluginMusic(Engine& engine, int32_t ms) {
   int32_t a = s.musicAttenuation;
   if (p.kind == MusicPlugin::Kind::Newer) {
     if (t != 0 && p.fade) {
-      CallPlugin(engine,
+      CallPlugin(engine, p.fade,
                  [&] { return p.fade(p.musicChannel, LevelOfAttenuation(a), kSilentLevel, t, 1); });
       // New music starts on the other channel while this one fades.
       p.musicChannel = p.musicChannel == kLoopChannel ? kIntroChannel : kLoopChannel;
     } else if (p.close) {
-      CallPlugin(engine, [&] { return p.close(p.musicChannel); });
+      CallPlugin(engine, p.close, [&] { return p.close(p.musicChannel); });
     }
   } else {
     FadeMark mark(s);
     int32_t step = a >= kFullVolume ? kIdleFadeStepMs : std::max(t / (kFullVolume - a), 10);
     StepAttenuation(engine, a, kFullVolume, step, 0,
                     [&](int32_t v) { SetMusicVoiceLevel(engine, v); });
-    if (p.close) CallPlugin(engine, [&] { return p.close(p.musicChannel); });
+    if (p.close) CallPlugin(engine, p.close, [&] { return p.close(p.musicChannel); });
   }
   MarkPluginMusic(engine, false);
   engine.audio.musicName.clear();
@@ -158,15 +161,20 @@ MidiSynth* Synth(Engine& engine) {
   return a.midi.get();
 }
 
-// Any sound the decoders know, in the device format.
-std::shared_ptr<PcmSound> DecodeAny(Engine& engine, const std::vector<uint8_t>& bytes) {
+// Any sound the decoders know, in the device format; null with *fault saying why when nothing
+// decodes (empty when the MIDI synthesizer is missing: that is said once, when it is looked
+// for).
+std::shared_ptr<PcmSound> DecodeAny(Engine& engine, const std::vector<uint8_t>& bytes,
+                                    std::string* fault) {
   const uint8_t* data = bytes.data();
   size_t size = bytes.size();
   std::optional<PcmSound> pcm;
+  *fault = "not a sound the decoders know";
   if (size >= 4 && std::memcmp(data, "OggS", 4) == 0) {
     pcm = DecodeVorbis(data, size);
   } else if (size >= 4 && std::memcmp(data, "MThd", 4) == 0) {
-    if (MidiSynth* synth = Synth(engine)) pcm = synth->Render(data, size, kMaxMidiSeconds);
+    fault->clear();
+    if (MidiSynth* synth = Synth(engine)) pcm = synth->Render(data, size, kMaxMidiSeconds, fault);
   } else if (size >= 4 && std::memcmp(data, "RIFF", 4) == 0) {
     pcm = DecodeWav(data, size);
   } else {
@@ -177,14 +185,33 @@ std::shared_ptr<PcmSound> DecodeAny(Engine& engine, const std::vector<uint8_t>& 
   return std::make_shared<PcmSound>(ToDeviceFormat(*pcm));
 }
 
-// Puts a decoded sound on a stream voice; false when the device is absent or nothing decoded.
-bool LoadStream(Engine& engine, int voice, const std::vector<uint8_t>& bytes) {
+// A file that was read but does not decode plays nothing, with a warning.
+void WarnUnplayable(Engine& engine, const std::string& name, const std::string& fault) {
+  if (!fault.empty()) ReportWarning(engine, SjisToUtf8(name) + " plays nothing: " + fault);
+}
+
+// Puts the decoded sound of the file `name` on a stream voice; false when the device is absent
+// or nothing decoded.
+bool LoadStream(Engine& engine, int voice, const std::string& name,
+                const std::vector<uint8_t>& bytes) {
   AudioOut* out = Out(engine);
   if (!out) return false;
-  auto sound = DecodeAny(engine, bytes);
-  if (!sound) return false;
+  std::string fault;
+  auto sound = DecodeAny(engine, bytes, &fault);
+  if (!sound) {
+    WarnUnplayable(engine, name, fault);
+    return false;
+  }
   out->Load(voice, std::move(sound));
   return true;
+}
+
+// The same for a sound channel.
+void LoadChannel(Engine& engine, int channel, const std::string& name,
+                 const std::vector<uint8_t>& bytes) {
+  if (!SoundChannelLoad(engine, channel, bytes) && SoundDevicePresent(engine)) {
+    WarnUnplayable(engine, name, "not a sound the channels play");
+  }
 }
 
 bool StreamSounding(Engine& engine, int voice) {
@@ -209,7 +236,7 @@ std::string CdTrackFile(Engine& engine, int track) {
   for (const char* ext : kExtensions) {
     char name[32];
     std::snprintf(name, sizeof name, "cd\\track%02d.%s", track, ext);
-    if (engine.platform.files->Exists(name)) return name;
+    if (engine.platform.files->Exists(name, Links::Follow)) return name;
   }
   return {};
 }
@@ -228,7 +255,8 @@ void SetMusicVolume(Engine& engine, int32_t attenuation) {
   if (p.kind == MusicPlugin::Kind::Newer || p.playsMusic) {
     s.musicAttenuation = attenuation;
     if (p.volume)
-      CallPlugin(engine, [&] { return p.volume(p.musicChannel, LevelOfAttenuation(attenuation)); });
+      CallPlugin(engine, p.volume,
+                 [&] { return p.volume(p.musicChannel, LevelOfAttenuation(attenuation)); });
     return;
   }
   if (!engine.audio.voiceMusicMark) s.musicAttenuation = attenuation;
@@ -290,17 +318,17 @@ void PlayMusic(Engine& engine, const std::string& name, bool looping) {
   if (p.present() && OpenWithMusicPlugin(engine, p.musicChannel, name)) {
     MarkPluginMusic(engine, true);
     if (loopPoint && p.play2) {
-      CallPlugin(engine, [&] {
+      CallPlugin(engine, p.play2, [&] {
         return p.play2(p.musicChannel, std::strtod(a.loopPointText.c_str(), nullptr));
       });
     } else if (p.play) {
-      CallPlugin(engine, [&] { return p.play(p.musicChannel, looping ? 1 : 0); });
+      CallPlugin(engine, p.play, [&] { return p.play(p.musicChannel, looping ? 1 : 0); });
     }
     int32_t level = LevelOfAttenuation(Shared(engine).musicAttenuation);
-    if (p.volume) CallPlugin(engine, [&] { return p.volume(p.musicChannel, level); });
+    if (p.volume) CallPlugin(engine, p.volume, [&] { return p.volume(p.musicChannel, level); });
     if (a.fadeInMs != 0) {
       if (p.kind == MusicPlugin::Kind::Newer && p.fade) {
-        CallPlugin(engine, [&] {
+        CallPlugin(engine, p.fade, [&] {
           return p.fade(p.musicChannel, -2500, level, FadeTime(engine, a.fadeInMs), 0);
         });
       } else {
@@ -312,7 +340,7 @@ void PlayMusic(Engine& engine, const std::string& name, bool looping) {
   }
   std::vector<uint8_t> bytes;
   if (!ReadSoundFile(engine, name, SoundUse::Music, bytes)) return;
-  if (!LoadStream(engine, kMusicVoice, bytes)) return;
+  if (!LoadStream(engine, kMusicVoice, name, bytes)) return;
   a.loopPointSet = loopPoint;
   AudioOut* out = Out(engine);
   int32_t attenuation =
@@ -349,8 +377,8 @@ void PlayLoopMusic(Engine& engine, const std::string& intro, const std::string& 
   std::lock_guard<SoundLock> hold(s.soundLock);
   a.introName = intro;
   a.loopName = loop;
-  SoundChannelLoad(engine, kIntroChannel, introBytes);
-  SoundChannelLoad(engine, kLoopChannel, loopBytes);
+  LoadChannel(engine, kIntroChannel, intro, introBytes);
+  LoadChannel(engine, kLoopChannel, loop, loopBytes);
   SoundChannelSetVolume(engine, kIntroChannel, s.musicAttenuation);
   SoundChannelSetVolume(engine, kLoopChannel, s.musicAttenuation);
   SoundChannelPlay(engine, kIntroChannel, false);
@@ -397,7 +425,7 @@ void PlayMidi(Engine& engine, const std::string& name, bool looping) {
   if (!ReadSoundFile(engine, name, SoundUse::Midi, bytes)) return;
   a.midiName = name;
   a.midiLooping = looping;
-  if (!LoadStream(engine, kMidiVoice, bytes)) return;
+  if (!LoadStream(engine, kMidiVoice, name, bytes)) return;
   Out(engine)->SetLevel(kMidiVoice, 0);
   Out(engine)->Play(kMidiVoice, looping);
 }
@@ -436,7 +464,7 @@ void PlayCdTrack(Engine& engine, int32_t track, bool looping) {
   if (file.empty()) return;
   std::vector<uint8_t> bytes;
   if (!ReadSoundFile(engine, file, SoundUse::Cd, bytes)) return;
-  if (!LoadStream(engine, kCdVoice, bytes)) return;
+  if (!LoadStream(engine, kCdVoice, file, bytes)) return;
   Out(engine)->SetLevel(kCdVoice, CdLevel(a.cdVolume));
   Out(engine)->Play(kCdVoice, looping);
 }
@@ -502,7 +530,7 @@ void StopChannel(Engine& engine, int32_t channel) {
   CheckChannelNumber(engine, channel);
   MusicPlugin& p = Plugin(engine);
   if (p.owns[channel]) {
-    if (p.close) CallPlugin(engine, [&] { return p.close(channel); });
+    if (p.close) CallPlugin(engine, p.close, [&] { return p.close(channel); });
     p.owns[channel] = false;
     Shared(engine).channels[channel].playing = false;
     return;
@@ -526,7 +554,7 @@ void LoadChannelFile(Engine& engine, int32_t channel, const std::string& name) {
   }
   std::vector<uint8_t> bytes;
   if (!ReadSoundFile(engine, name, SoundUse::Channel, bytes)) return;
-  SoundChannelLoad(engine, channel, bytes);
+  LoadChannel(engine, channel, name, bytes);
 }
 
 void PlayLoadedChannel(Engine& engine, int32_t channel, bool looping) {
@@ -534,10 +562,10 @@ void PlayLoadedChannel(Engine& engine, int32_t channel, bool looping) {
   MusicPlugin& p = Plugin(engine);
   if (p.owns[channel]) {
     if (p.volume)
-      CallPlugin(engine, [&] {
+      CallPlugin(engine, p.volume, [&] {
         return p.volume(channel, LevelOfAttenuation(ChannelAttenuation(engine, channel)));
       });
-    if (p.play) CallPlugin(engine, [&] { return p.play(channel, looping ? 1 : 0); });
+    if (p.play) CallPlugin(engine, p.play, [&] { return p.play(channel, looping ? 1 : 0); });
     Shared(engine).channels[channel].looping = looping;
     Shared(engine).channels[channel].playing = true;
     return;
@@ -556,7 +584,8 @@ void SetChannelAttenuation(Engine& engine, int32_t channel, int32_t attenuation)
   MusicPlugin& p = Plugin(engine);
   if (p.owns[channel]) {
     if (p.volume)
-      CallPlugin(engine, [&] { return p.volume(channel, LevelOfAttenuation(attenuation)); });
+      CallPlugin(engine, p.volume,
+                 [&] { return p.volume(channel, LevelOfAttenuation(attenuation)); });
     return;
   }
   SoundChannelSetVolume(engine, channel, attenuation);

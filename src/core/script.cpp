@@ -219,6 +219,15 @@ int32_t FindLabel(const Script& script, std::string_view name) {
   return index < 0 ? -1 : script.labels[index].position;
 }
 
+bool HoldsScript(Files& files) {
+  if (files.Exists("mvscene.zat") || files.Exists("mvscene.dat")) return true;
+  for (int k = 0; k < kScriptFileCount; ++k) {
+    if (files.Exists(NumberedName("%d.txt", k))) return true;
+    if (k < 10 && files.Exists(NumberedName("0%d.txt", k))) return true;
+  }
+  return false;
+}
+
 void LoadScript(Engine& engine) {
   Script& script = engine.interp.script;
   const ScriptLoadReport report = LoadScriptFrom(*engine.platform.files, script);

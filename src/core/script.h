@@ -73,6 +73,8 @@ struct ScriptLoadReport {
 // file written in UTF-8 is converted to Shift-JIS; one that cannot be, or one in another
 // encoding, is left out (the report names it).
 ScriptLoadReport LoadScriptFrom(Files& files, Script& script);
+// Whether the folder holds a script the loader would read (a numbered file or a scene file).
+bool HoldsScript(Files& files);
 // The warning line of the UTF-8 files a load converted (empty when there were none).
 std::string ConvertedFilesWarning(const ScriptLoadReport& report);
 // Reads the mode and value headers at the start of the buffer.

@@ -15,6 +15,8 @@ namespace mavelt {
 
 namespace {
 
+// A game reset rebuilds much of the engine's state: the statement budget and the busy guard
+// count it as this many simple statements.
 constexpr uint64_t kResetStatementCost = 3000;
 
 constexpr int kShowWindowPauseMs = 500;
@@ -128,13 +130,7 @@ void EngineStart(Engine& engine) {
 
 void GameReset(Engine& engine) {
   Interpreter& in = engine.interp;
-  // A reset rebuilds much of the engine's state, about as much work as kResetStatementCost
-  // simple statements (100 us against 35 ns a statement): the statement budget counts it so,
-  // leaving at least the one statement that then ends the run.
-  if (in.statementBudget != 0) {
-    in.statementBudget =
-        in.statementBudget > kResetStatementCost ? in.statementBudget - kResetStatementCost : 1;
-  }
+  ChargeStatements(engine, kResetStatementCost);
   TextGameReset(engine);
   BacklogGameReset(engine);
   SystemMenuGameReset(engine);

@@ -84,8 +84,11 @@ EffectArea MakeEffectArea(const Rect& r, int32_t W, int32_t H) {
   a.bottom = r.bottom;
   a.w = static_cast<int32_t>(std::clamp<int64_t>(int64_t{a.right} - a.left + 1, 0, INT32_MAX));
   a.h = static_cast<int32_t>(std::clamp<int64_t>(int64_t{a.bottom} - a.top + 1, 0, INT32_MAX));
-  a.cw = std::max(0, std::min(a.right, W - 1) - a.left + 1);
-  a.ch = std::max(0, std::min(a.bottom, H - 1) - a.top + 1);
+  // 64-bit: a damaged save or a window set with extreme numbers can give any edges.
+  a.cw = static_cast<int32_t>(
+      std::clamp<int64_t>(std::min(int64_t{a.right}, int64_t{W} - 1) - a.left + 1, 0, W));
+  a.ch = static_cast<int32_t>(
+      std::clamp<int64_t>(std::min(int64_t{a.bottom}, int64_t{H} - 1) - a.top + 1, 0, H));
   a.wholeScreen = a.left == 0 && a.top == 0 && a.cw == W && a.ch == H;
   return a;
 }

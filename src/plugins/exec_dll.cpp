@@ -10,6 +10,7 @@
 #include "core/messages.h"
 #include "core/reader.h"
 #include "graphics/graphics.h"
+#include "plugins/plugin_call.h"
 #include "plugins/plugin_loader.h"
 #include "plugins/plugin_messages.h"
 
@@ -53,7 +54,7 @@ void CmdExecDll(Engine& engine) {
   int32_t status = 0;
   {
     BusyWhile busy(engine);
-    status = engine.plugins.boundary.Call([&] {
+    status = CallPlugin(engine, main, [&] {
       return main(&engine.plugins.host, window, params.c_str(), &result, resultText.data());
     });
   }

@@ -129,17 +129,20 @@ __attribute__((target_clones("avx2", "default"))) void BlendTextLayer(
     for (int32_t y = c.top; y <= c.bottom; ++y) {
       if (!rowHasText(y, from, c.right)) continue;
       uint8_t* p = surface.Row(y) + 3 * static_cast<size_t>(c.left);
-      const uint8_t* k = keep.data() + 3 * (static_cast<size_t>(y) * W + c.left);
+      const size_t at = 3 * (static_cast<size_t>(y) * W + c.left);
+      const uint8_t* k = keep.data() + at;
       const uint8_t* l = layer.Row(y) + 3 * static_cast<size_t>(c.left);
       const size_t n = 3 * static_cast<size_t>(c.right - c.left + 1);
+      // Column 0 has no left neighbour: its pixel is only blended.
       size_t i = 0;
       if (c.left == 0) {
         for (; i < 3; ++i) {
           p[i] = static_cast<uint8_t>(Saturate255(uint32_t{Mul255(p[i], k[i])} + l[i]));
         }
       }
+      // The keep of the pixel left of p[i] is keep[at + i - 3]: at + i is at least 3 here.
       for (; i < n; ++i) {
-        const uint8_t darkened = Mul255(p[i], k[i - 3]);
+        const uint8_t darkened = Mul255(p[i], keep[at + i - 3]);
         p[i] = static_cast<uint8_t>(Saturate255(uint32_t{Mul255(darkened, k[i])} + l[i]));
       }
     }

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "fuzz_game.h"
+#include "fuzz_require.h"
+#include "platform/fonts.h"
 
 namespace {
 
@@ -42,6 +44,12 @@ constexpr char kStart[] =
     "*main\n";
 
 }  // namespace
+
+// Without an installed font the glyphs draw nothing and the text window's blends never run.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  mavelt::fuzz::Require(!mavelt::CreateSystemFonts()->FindFace("").empty(), "no font is installed");
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

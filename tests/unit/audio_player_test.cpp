@@ -209,6 +209,36 @@ TEST(SoundPlayers, MidiRendersThroughTheSoundFont) {
   EXPECT_GT(mix.Peak(on, on + 400), 1000);
 }
 
+// A sound that does not decode plays nothing and says so; the damaged MIDI file once kept the
+// synthesizer busy for ever.
+TEST(SoundPlayers, SoundsThatDoNotDecodePlayNothingWithAWarning) {
+  const std::string hangingMidi = std::string("MThd\x0e\x00\x00\x06\x00\x00\x00\x01\x01\xe0", 14) +
+                                  std::string("\x00\xff\xff\xff\xff\xff\xff\xf9", 8);
+  struct Case {
+    const char* name;
+    const char* file;
+    std::string bytes;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"music from a damaged MIDI file", "t.mid", hangingMidi, "bgm \"t.mid\"\n"},
+      {"the MIDI player", "t.mid", hangingMidi, "play \"t.mid\"\n"},
+      {"music from a WAV file without samples", "s.wav", std::string("RIFF\0\0\0\0WAVEjunk", 16),
+       "bgm \"s.wav\"\n"},
+  };
+  for (const Case& c : cases) {
+    // Without a synthesizer every MIDI file is silent, said once for all.
+    if (c.bytes.compare(0, 4, "MThd") == 0 && !FindGeneralMidiSoundFont()) continue;
+    TestGame g;
+    g.Write(c.file, c.bytes);
+    Mix mix{RunRecorded(g, "", std::string(c.line) + "wait 300\n")};
+    EXPECT_EQ(mix.Onset(), -1) << c.name;
+    const auto& warnings = g.outcome().warnings;
+    ASSERT_EQ(warnings.size(), 1u) << c.name;
+    EXPECT_NE(warnings[0].find(c.file), std::string::npos) << c.name << ": " << warnings[0];
+  }
+}
+
 TEST(SoundPlayers, CdTracksPlayFilesOfTheCdFolder) {
   TestGame g;
   g.Write("cd/track01.wav", WavBytes(Sine(1000, 300, 4000)));

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -76,6 +78,33 @@ TEST(EffectSteps, BlindsAndCombsCopyTheirLines) {
   }
   EXPECT_EQ(CombLastColumn(640), 1169);
   EXPECT_EQ(CombLastRow(480), 1009);
+}
+
+// Rectangles from a damaged save or a window set with extreme numbers: the cut size is that of
+// the rectangle's overlap with the screen, never a wrapped one.
+TEST(EffectSteps, ExtremeRectanglesCutToTheScreen) {
+  constexpr int32_t W = 640, H = 480;
+  struct Case {
+    const char* name;
+    Rect r;
+  };
+  for (const Case& c : {
+           Case{"far right and inverted", Rect{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN}},
+           Case{"everything", Rect{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}},
+           Case{"left of the screen", Rect{INT32_MIN, 0, -5, H - 1}},
+           Case{"starting past the edge", Rect{W + 5, H + 5, INT32_MAX, INT32_MAX}},
+           Case{"a plain one", Rect{10, 20, 30, 40}},
+       }) {
+    const EffectArea a = MakeEffectArea(c.r, W, H);
+    auto overlap = [](int32_t from, int32_t to, int32_t size) {
+      return std::max<int64_t>(0, std::min<int64_t>(to, size - 1) - std::max(from, 0) + 1);
+    };
+    EXPECT_EQ(a.cw, overlap(c.r.left, c.r.right, W)) << c.name;
+    EXPECT_EQ(a.ch, overlap(c.r.top, c.r.bottom, H)) << c.name;
+    EXPECT_GE(a.w, a.cw) << c.name;
+    EXPECT_GE(a.h, a.ch) << c.name;
+    EXPECT_EQ(a.wholeScreen, c.r.left <= 0 && c.r.top <= 0 && a.cw == W && a.ch == H) << c.name;
+  }
 }
 
 TEST(EffectSteps, CrossFadeBlendsEveryOtherByteAlternately) {

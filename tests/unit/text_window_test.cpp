@@ -140,6 +140,32 @@ TEST(GlyphBlend, SimpleShadowDarkensRightwardsOffsetShadowCopiesTheShape) {
   EXPECT_EQ(PixelAt(o, 1, 1), (Bgr{255, 255, 255}));
 }
 
+// The redraw of a simple shadow over an area that starts right of column 0 (the text window's
+// usual case) or at column 0: each pixel is darkened by its left neighbour's coverage, then
+// blended with its own, exactly as the first draw left it.
+TEST(GlyphBlend, RedrawWithASimpleShadowMatchesTheFirstDraw) {
+  const uint8_t coverage[2] = {255, 128};
+  for (int32_t left : {0, 1}) {
+    GlyphPaint paint;
+    paint.red = 250;
+    paint.green = 20;
+    paint.blue = 90;
+    paint.shadow = GlyphShadow::Simple;
+    std::vector<uint8_t> mask(6 * 2, 0), keep(3 * 6 * 2, 255);
+    Surface layer;
+    layer.Create(6, 2);
+    paint.mask = &mask;
+    paint.layer = &layer;
+    paint.keep = &keep;
+    const Surface background = Solid(6, 2, {120, 60, 200});
+    Surface drawn = background;
+    BlendCoverage(drawn, Rect{0, 0, 5, 1}, coverage, 2, 1, left, 1, paint);
+    Surface redrawn = background;
+    BlendTextLayer(redrawn, Rect{left, 0, 5, 1}, mask, keep, layer, GlyphShadow::Simple, 0, 0);
+    EXPECT_EQ(redrawn.pixels, drawn.pixels) << "text from column " << left;
+  }
+}
+
 TEST_F(TextWindowTest, BoldAsksForWeight700AndStrikesTwiceOneWorkPixelApart) {
   t().textBold = 1;
   DrawGlyph(e(), 0x82, 0xa0, 2, 2, true);

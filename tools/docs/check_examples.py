@@ -3,8 +3,9 @@
 
 An example is a fenced block whose info string is `mavelt`. It is written as 0.txt (converted
 from UTF-8 to Shift-JIS) into a fresh game folder that holds the pictures and sounds of
-docs/assets/. A block with a `*define` line is a whole script; any other block is a piece of
-the game phase and runs as
+docs/assets/ (examples of docs/guide also get the pictures and sounds of the starter game,
+examples/starter/). A block with a `*define` line is a whole script; any other block is a
+piece of the game phase and runs as
 
     *define
     game
@@ -31,6 +32,9 @@ import tempfile
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 ASSETS = ROOT / "docs" / "assets"
+GUIDE = ROOT / "docs" / "guide"
+STARTER = ROOT / "examples" / "starter"
+STARTER_MEDIA = (".jpg", ".png", ".ogg", ".wav")
 FENCE = re.compile(r"^(\s*)(`{3,}|~{3,})\s*([^\s`]*)")
 INPUT = re.compile(r"^\s*;\s*input:\s*(.+?)\s*$")
 ERROR = re.compile(r"^\s*;\s*error:\s*(.+?)\s*$")
@@ -92,6 +96,10 @@ def run(mavelt, example):
     with tempfile.TemporaryDirectory(prefix="mavelt-doc-") as work:
         game = pathlib.Path(work) / "game"
         shutil.copytree(ASSETS, game)
+        if GUIDE in example.path.parents:
+            for media in STARTER.iterdir():
+                if media.suffix in STARTER_MEDIA:
+                    shutil.copy(media, game)
         (game / "0.txt").write_bytes(script)
         args = [mavelt, "--headless", "--until-ms", str(UNTIL_MS), "--dump", f"{work}/dump.json",
                 "--save-dir", f"{work}/save"]

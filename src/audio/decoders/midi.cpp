@@ -1,15 +1,12 @@
 #include "audio/decoders/midi.h"
 
-#include <cstring>
-
+#include "audio/decoders/midi_file.h"
 #include "platform/midi_module.h"
 #include "platform/posix/library.h"
 
 namespace mavelt {
 
 namespace {
-
-constexpr size_t kMidiHeaderSize = 14;
 
 void AppendSamples(void* context, const int16_t* samples, size_t frames) {
   auto& out = static_cast<PcmSound*>(context)->samples;
@@ -24,12 +21,14 @@ MidiSynth::~MidiSynth() {
   if (synth_) module_->close(synth_);
 }
 
-bool MidiSynth::Open(const std::string& soundFontPath, std::string* error) {
+bool MidiSynth::Open(const std::string& soundFontPath, std::string* error,
+                     const std::string& modulePath) {
   if (synth_) return true;
   if (!library_) {
     std::string reason;
     // Resident: FluidSynth's OpenMP threads outlive the synthesizer.
-    library_ = OpenProgramModule(kMidiModuleName, &reason, true);
+    library_ = modulePath.empty() ? OpenProgramModule(kMidiModuleName, &reason, true)
+                                  : Library::Open(modulePath, &reason, true);
     if (!library_) {
       if (error) *error = "cannot load " + std::string(kMidiModuleName) + ": " + reason;
       return false;
@@ -48,13 +47,22 @@ bool MidiSynth::Open(const std::string& soundFontPath, std::string* error) {
   return synth_ != nullptr;
 }
 
-std::optional<PcmSound> MidiSynth::Render(const uint8_t* data, size_t size, int maxSeconds) {
-  if (!synth_ || size < kMidiHeaderSize || std::memcmp(data, "MThd", 4) != 0) return std::nullopt;
+std::optional<PcmSound> MidiSynth::Render(const uint8_t* data, size_t size, int maxSeconds,
+                                          std::string* fault) {
+  if (!synth_) return std::nullopt;
+  std::string why = MidiFileFault(data, size);
+  if (!why.empty()) {
+    if (fault) *fault = std::move(why);
+    return std::nullopt;
+  }
   PcmSound pcm;
   pcm.rate = kDeviceRate;
   pcm.channels = kDeviceChannels;
   const int64_t limit = static_cast<int64_t>(maxSeconds) * kDeviceRate;
-  if (!module_->render(synth_, data, size, limit, AppendSamples, &pcm)) return std::nullopt;
+  if (!module_->render(synth_, data, size, limit, AppendSamples, &pcm)) {
+    if (fault) *fault = "the synthesizer does not play it";
+    return std::nullopt;
+  }
   return pcm;
 }
 

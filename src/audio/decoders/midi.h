@@ -23,12 +23,16 @@ class MidiSynth {
   MidiSynth& operator=(const MidiSynth&) = delete;
   ~MidiSynth();
 
-  // Loads the module and the sound font; false with *error (when given) when either fails.
-  bool Open(const std::string& soundFontPath, std::string* error = nullptr);
+  // Loads the module (the one beside the program, or the one at modulePath when given) and the
+  // sound font; false with *error (when given) when either fails.
+  bool Open(const std::string& soundFontPath, std::string* error = nullptr,
+            const std::string& modulePath = {});
   bool IsOpen() const { return synth_ != nullptr; }
   // The sound of a standard MIDI file at the device rate, at most maxSeconds long; nullopt when
-  // the synthesizer is not open or the data is no MIDI file.
-  std::optional<PcmSound> Render(const uint8_t* data, size_t size, int maxSeconds);
+  // the synthesizer is not open or the data is no MIDI file it may read (then with *fault, when
+  // given, saying why: the file is checked before FluidSynth reads it).
+  std::optional<PcmSound> Render(const uint8_t* data, size_t size, int maxSeconds,
+                                 std::string* fault = nullptr);
 
  private:
   // The synthesizer goes before the module that holds its code.

@@ -2,6 +2,8 @@
 
 #include <fluidsynth.h>
 
+#include <chrono>
+
 #include "platform/midi_module.h"
 
 namespace mavelt {
@@ -10,10 +12,18 @@ namespace {
 
 constexpr int kRenderBlockFrames = 1024;
 constexpr int kStereo = 2;
+// The longest one render call works: past it the sound ends where it got to, so that no file
+// holds the game longer.
+constexpr std::chrono::seconds kRenderBudget{20};
+// The longest a playing file's position may stand still: a tick lasts at most 16.8 s (the
+// slowest tempo over one tick a beat), so a player whose position stands still longer makes no
+// progress and its file ends there.
+constexpr int kStallSeconds = 20;
 
 struct Synth {
   fluid_settings_t* settings;
   fluid_synth_t* synth;
+  int sampleRate;
 };
 
 void* Open(const char* soundFontPath, int sampleRate) {
@@ -33,12 +43,13 @@ void* Open(const char* soundFontPath, int sampleRate) {
     delete_fluid_settings(settings);
     return nullptr;
   }
-  return new Synth{settings, synth};
+  return new Synth{settings, synth, sampleRate};
 }
 
 bool Render(void* handle, const uint8_t* data, size_t size, int64_t maxFrames, MidiSink sink,
             void* context) {
-  fluid_synth_t* synth = static_cast<Synth*>(handle)->synth;
+  const Synth& s = *static_cast<Synth*>(handle);
+  fluid_synth_t* synth = s.synth;
   fluid_synth_system_reset(synth);
   fluid_player_t* player = new_fluid_player(synth);
   if (!player) return false;
@@ -46,6 +57,10 @@ bool Render(void* handle, const uint8_t* data, size_t size, int64_t maxFrames, M
   if (fluid_player_add_mem(player, data, size) == FLUID_OK &&
       fluid_player_play(player) == FLUID_OK) {
     played = true;
+    const auto deadline = std::chrono::steady_clock::now() + kRenderBudget;
+    const int64_t stallFrames = static_cast<int64_t>(kStallSeconds) * s.sampleRate;
+    int lastTick = -1;
+    int64_t lastMove = 0;
     int16_t block[kRenderBlockFrames * kStereo];
     for (int64_t frames = 0;
          fluid_player_get_status(player) == FLUID_PLAYER_PLAYING && frames < maxFrames;
@@ -55,6 +70,14 @@ bool Render(void* handle, const uint8_t* data, size_t size, int64_t maxFrames, M
         break;
       }
       sink(context, block, kRenderBlockFrames);
+      const int tick = fluid_player_get_current_tick(player);
+      if (tick != lastTick) {
+        lastTick = tick;
+        lastMove = frames;
+      } else if (frames - lastMove >= stallFrames) {
+        break;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) break;
     }
   }
   fluid_player_stop(player);

@@ -1,9 +1,11 @@
 #include "platform/sdl/sdl_audio_out.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <mutex>
 #include <thread>
 
@@ -16,10 +18,32 @@ namespace {
 // 512 frames are 11.6 ms: a new sound reaches the device within about one buffer.
 constexpr Uint16 kDeviceBufferFrames = 512;
 
+constexpr const char* kAlsaLibrary = "libasound.so.2";
+constexpr const char* kNoDeviceLine = "mavelt: no sound device; the game plays silently\n";
+
+// ALSA prints every failed probe (a machine without a sound card gets nine lines) to the
+// terminal. SDL loads the same libasound.so.2 when it tries ALSA, so a quiet error handler
+// set here holds for its calls too. The library stays loaded for the life of the process.
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaErrors() {
+  void* alsa = dlopen(kAlsaLibrary, RTLD_NOW | RTLD_NOLOAD);
+  if (!alsa) alsa = dlopen(kAlsaLibrary, RTLD_NOW);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+  if (set) set(&IgnoreAlsaError);
+}
+
 class SdlAudioOut final : public AudioOut {
  public:
   SdlAudioOut() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
+    QuietAlsaErrors();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      std::fputs(kNoDeviceLine, stderr);
+      return;
+    }
     initialised_ = true;
     SDL_AudioSpec want{};
     want.freq = kDeviceRate;
@@ -30,7 +54,11 @@ class SdlAudioOut final : public AudioOut {
     want.userdata = this;
     SDL_AudioSpec have{};
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+    if (device_ != 0) {
+      SDL_PauseAudioDevice(device_, 0);
+    } else {
+      std::fputs(kNoDeviceLine, stderr);
+    }
   }
   ~SdlAudioOut() override {
     StopSoundStep();
