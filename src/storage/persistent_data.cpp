@@ -171,7 +171,8 @@ SettingsRecord SettingsOf(const Engine& engine) {
   r.readSkip = win.readSkip;
   r.bgmdownmode = p.bgmdownmode;
   r.saveFolder = engine.settings.saveDir;
-  r.automodeTime = p.automodeTime == 0 ? kAutoModeZeroStored : p.automodeTime;
+  const int32_t automodeTime = engine.text.autoModeTime;
+  r.automodeTime = automodeTime == 0 ? kAutoModeZeroStored : automodeTime;
   return r;
 }
 
@@ -293,10 +294,11 @@ std::optional<SettingsRecord> LoadSettings(Engine& engine) {
   // A refused folder was reported when the folder was first read.
   if (!r.saveFolder.empty() && IsSafeSaveFolder(r.saveFolder))
     engine.settings.saveDir = r.saveFolder;
+  // After the definition block: a stored wait replaces what `automode_time` set there.
   if (r.automodeTime == kAutoModeZeroStored) {
-    p.automodeTime = 0;
+    engine.text.autoModeTime = 0;
   } else if (r.automodeTime != 0) {
-    p.automodeTime = r.automodeTime;
+    engine.text.autoModeTime = r.automodeTime;
   }
   engine.window.readSkip = r.readSkip;
   return record;

@@ -24,7 +24,6 @@ struct PersistedSettings {
   int32_t effectAttenuation = 0;
   int32_t musicAttenuation = 0;
   int32_t bgmdownmode = 0;
-  int32_t automodeTime = 0;
   bool globalsSavedThisWait = false;
   // gloval.sav was there at start but could not be read: it is left alone.
   bool globalsUnreadable = false;
