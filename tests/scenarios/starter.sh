@@ -2,7 +2,8 @@
 # The starter game (examples/starter) played headless as a player would. The first run starts
 # a new game, saves on the second page through the right-click menu and takes the first
 # choice; the second run uses "continue" on the title screen, loads that save and takes the
-# other choice. Each must reach its ending and the game's end without a box.
+# other choice. Each must reach its ending and the game's end without a box. The guide's
+# listing of the whole script must be the game's script.
 #
 # Where the player clicks (640x480): title buttons at (320,320) start and (320,380) continue;
 # the menu items are centred, "セーブ" at y 170; the first slot at (150,226); "はい" at
@@ -84,6 +85,16 @@ check continue 'd["text"][0] == "「やっと来たね。ずっと待ってた�
   "did not start again from the saved page"
 check continue 'd["numeric"].get("10") == 2 and "星空のエンディング" in text and "夕日" not in text' \
   "did not take the starry ending"
+
+# The guide lists the whole script: it must be the game's.
+python3 - "$game_src/0.txt" "$game_src/../../docs/guide/10-variables.md" <<'EOF' ||
+import re, sys
+script = open(sys.argv[1], "rb").read().decode("cp932").replace("\r\n", "\n")
+page = open(sys.argv[2], encoding="utf-8").read()
+m = re.search(r"<!-- The script of examples/starter/0.txt .*?-->\n```mavelt\n(.*?)```", page, re.S)
+sys.exit(0 if m and m.group(1) == script else 1)
+EOF
+  { echo "FAIL: the whole script in docs/guide/10-variables.md is not examples/starter/0.txt"; failures=$((failures + 1)); }
 
 [ "$failures" -eq 0 ] && echo "starter game: both endings, save and load pass"
 exit $((failures > 0))
