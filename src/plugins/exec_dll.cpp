@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "audio/movie.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
@@ -21,16 +22,17 @@ namespace {
 constexpr char kPluginSeparator = '/';
 constexpr int32_t kRepaintResult = 1;
 
-// The busy flag of the window while a plug-in runs; cleared however the call ends.
+// The busy flag of the window while a plug-in runs, however the call ends; an asynchronous
+// movie that plays on keeps it set after the call.
 class BusyWhile {
  public:
-  explicit BusyWhile(Engine& engine) : flag_(engine.window.busy) { flag_ = 1; }
-  ~BusyWhile() { flag_ = 0; }
+  explicit BusyWhile(Engine& engine) : engine_(engine) { engine_.window.busy = 1; }
+  ~BusyWhile() { engine_.window.busy = MovieIsPlaying(engine_) ? 1 : 0; }
   BusyWhile(const BusyWhile&) = delete;
   BusyWhile& operator=(const BusyWhile&) = delete;
 
  private:
-  int32_t& flag_;
+  Engine& engine_;
 };
 
 }  // namespace

@@ -86,7 +86,7 @@ int32_t RubyCellWidth(const TextWindow& t) {
   return t.rubyWidth == kRubyHalfCell ? t.fontWidth / 2 : t.rubyWidth;
 }
 int32_t RubyCellHeight(const TextWindow& t) {
-  return t.rubyWidth == kRubyHalfCell ? t.fontHeight / 2 : t.rubyHeight;
+  return t.rubyHeight == kRubyHalfCell ? t.fontHeight / 2 : t.rubyHeight;
 }
 
 CellPoint CellPosition(const Engine& engine, int32_t column, int32_t line, bool ruby) {

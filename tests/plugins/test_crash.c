@@ -1,7 +1,9 @@
-/* An exec_dll plug-in for the tests that crashes inside its call: "member" reads a member of a
-   structure through a NULL pointer, as a careless plug-in does. */
+/* An exec_dll plug-in for the tests that crashes: in its call with the parameter "member", which
+   reads a member of a structure through a NULL pointer as a careless plug-in does, or while it
+   is loaded when MAVELT_TEST_CRASH_ON_LOAD is set. */
 #include <stddef.h>
 #include <stdint.h>
+#include <stdlib.h>
 
 #include "mavelt/plugin.h"
 
@@ -12,6 +14,10 @@ struct Record {
 
 /* Out of the optimiser's sight, so that the read stays. */
 struct Record* volatile missing = NULL;
+
+__attribute__((constructor, no_sanitize("undefined"))) static void Load(void) {
+  if (getenv("MAVELT_TEST_CRASH_ON_LOAD")) missing->value = 1;
+}
 
 /* Unchecked even in the sanitizer builds: the crash itself is what the tests look at. */
 __attribute__((no_sanitize("undefined"))) int32_t MvltPlugInMain(const MvltHost* h, MvltDC* window, const char* params, int32_t* result,

@@ -57,14 +57,15 @@ struct ChildRun {
   std::string standardError;
 };
 
-ChildRun RunEngine(const std::string& game) {
+ChildRun RunEngine(const std::string& game, const std::vector<std::string>& extraEnvironment) {
   const std::string errors = game + "/stderr.txt";
   // The sanitizers' own fault handlers would end the run in their way: leave faults to the
   // engine, as in a release build.
   const char* asan = std::getenv("ASAN_OPTIONS");
   const std::string asanOptions = "ASAN_OPTIONS=" + std::string(asan ? asan : "") +
                                   ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0";
-  std::vector<std::string> environment = {asanOptions};
+  std::vector<std::string> environment = extraEnvironment;
+  environment.push_back(asanOptions);
   for (char** e = environ; *e; ++e) {
     if (std::string_view(*e).rfind("ASAN_OPTIONS=", 0) != 0) environment.push_back(*e);
   }
@@ -88,15 +89,28 @@ ChildRun RunEngine(const std::string& game) {
 }
 
 TEST(CrashingPlugins, TheEngineSaysWhichPluginCallCrashedAndEndsAsTheCrash) {
-  TestGame g;
-  fs::copy_file(MAVELT_TEST_CRASH_PLUGIN, g.dir() + "/libcrash.so");
-  g.Script("", "exec_dll \"crash.dll/member\"\nend\n");
-  const ChildRun run = RunEngine(g.dir());
-  ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status << "\n" << run.standardError;
-  EXPECT_EQ(WTERMSIG(run.status), SIGSEGV);
-  EXPECT_NE(run.standardError.find(g.dir() + "/libcrash.so"), std::string::npos)
-      << run.standardError;
-  EXPECT_NE(run.standardError.find("MvltPlugInMain"), std::string::npos) << run.standardError;
+  struct Case {
+    const char* name;
+    std::vector<std::string> environment;
+    const char* said;
+  } cases[] = {
+      {"in its call", {}, "SIGSEGV during the call of MvltPlugInMain in the plug-in "},
+      {"while it is loaded",
+       {"MAVELT_TEST_CRASH_ON_LOAD=1"},
+       "SIGSEGV during the loading of the plug-in "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame g;
+    fs::copy_file(MAVELT_TEST_CRASH_PLUGIN, g.dir() + "/libcrash.so");
+    g.Script("", "exec_dll \"crash.dll/member\"\nend\n");
+    const ChildRun run = RunEngine(g.dir(), c.environment);
+    ASSERT_TRUE(WIFSIGNALED(run.status)) << run.status << "\n" << run.standardError;
+    EXPECT_EQ(WTERMSIG(run.status), SIGSEGV);
+    EXPECT_NE(run.standardError.find(std::string("mavelt: ") + c.said + g.dir() + "/libcrash.so\n"),
+              std::string::npos)
+        << run.standardError;
+  }
 }
 #endif
 

@@ -275,6 +275,28 @@ TEST_F(TextWindowTest, CellPositions) {
   }
 }
 
+// Each side of the ruby cell is half the main cell's when it is -1, whatever the other is.
+TEST_F(TextWindowTest, RubyCellSidesTakeHalfTheMainCellEachOnItsOwn) {
+  t().fontWidth = 20;
+  t().fontHeight = 24;
+  struct Case {
+    const char* name;
+    int32_t width, height, cellWidth, cellHeight;
+  };
+  const Case cases[] = {
+      {"both given", 10, 12, 10, 12},
+      {"both half", kRubyHalfCell, kRubyHalfCell, 10, 12},
+      {"width half", kRubyHalfCell, 8, 10, 8},
+      {"height half", 7, kRubyHalfCell, 7, 12},
+  };
+  for (const Case& c : cases) {
+    t().rubyWidth = c.width;
+    t().rubyHeight = c.height;
+    EXPECT_EQ(RubyCellWidth(t()), c.cellWidth) << c.name;
+    EXPECT_EQ(RubyCellHeight(t()), c.cellHeight) << c.name;
+  }
+}
+
 TEST_F(TextWindowTest, RubyReadingIsDrawnAboveTheBaseSpreadOverItsSpan) {
   // One white work pixel at the centre of the 3 x 3 block of ruby pixel (1, 1).
   fonts_.x0 = fonts_.x1 = 4;

@@ -132,11 +132,15 @@ std::unique_ptr<Library> OpenLibraryForDll(Files& files, std::string_view dll_na
     const int fd = WithFreshName(OpenPathBeneath(files.GameDir(), path, O_RDONLY | O_CLOEXEC));
     if (fd < 0) continue;
     std::unique_ptr<Library> library;
-    if (IsWholeSharedObject(fd))
+    if (IsWholeSharedObject(fd)) {
+      // Loading runs the plug-in's own initialisers.
+      WatchFaults();
+      const std::string loading = "the loading of the plug-in " + path;
+      FaultNote note(&loading);
       library = Library::Open(std::string(kDescriptorFolder) + std::to_string(fd));
+    }
     ::close(fd);
     if (library) {
-      WatchFaults();
       if (loaded_path) *loaded_path = path;
       return library;
     }
