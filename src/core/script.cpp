@@ -98,6 +98,7 @@ ScriptLoadReport LoadScriptFrom(Files& files, Script& script) {
   script.textSource = false;
   script.labels.clear();
   script.labelIndex.clear();
+  script.duplicateLabels.clear();
 
   bool text = files.Exists("0.txt") || files.Exists("00.txt");
   const char* scrambled = nullptr;
@@ -257,6 +258,7 @@ void BuildLabelTable(Engine& engine) {
   Interpreter& in = engine.interp;
   Script& script = in.script;
   script.labels.clear();
+  script.duplicateLabels.clear();
   // Index sized for the largest table, so that no rehash is ever needed.
   constexpr size_t kIndexSize = 16384;
   script.labelIndex.assign(kIndexSize, -1);
@@ -281,13 +283,22 @@ void BuildLabelTable(Engine& engine) {
       continue;
     }
     ++pos;
+    const int32_t namePosition = pos;
     std::string name(ReadWord(engine));
     size_t i = FnvHash(name) & (kIndexSize - 1);
+    bool twice = false;
     for (; script.labelIndex[i] >= 0; i = (i + 1) & (kIndexSize - 1)) {
-      if (script.labels[script.labelIndex[i]].name == name) {
+      if (script.labels[script.labelIndex[i]].name != name) continue;
+      if (!in.checking) {
         ReportFatalError(engine, text_sjis::kTitleError,
                          FormatText(text_sjis::kFmtLabelTwice, {name}));
       }
+      twice = true;
+      break;
+    }
+    if (twice) {
+      script.duplicateLabels.push_back({std::move(name), namePosition});
+      continue;
     }
     if (script.labels.size() >= static_cast<size_t>(kMaxLabels)) {
       ReportFatalError(engine, text_sjis::kTitleError,

@@ -27,6 +27,9 @@ struct Script {
   std::array<int32_t, kScriptFileCount> fileEnds{};
   bool textSource = false;  // loaded from numbered text files
   std::vector<Label> labels;
+  // Labels defined again, each with the position of its name: kept here instead of the error
+  // box while the script checker builds the table.
+  std::vector<Label> duplicateLabels;
   // Open-addressed index over labels (positions into `labels`, -1 empty) for fast lookup.
   std::vector<int32_t> labelIndex;
 
