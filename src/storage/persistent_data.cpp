@@ -203,6 +203,32 @@ void SetSaveFolder(Engine& engine, std::string folder) {
   s.saveDir = std::move(folder);
 }
 
+namespace {
+
+void WriteGlobalVariables(Engine& engine) {
+  if (!engine.settings.globalon) return;
+  PersistedSettings& p = engine.persisted;
+  if (p.globalsUnreadable) {
+    // Writing the cleared variables over a file that could not be read would lose them.
+    if (!p.globalsKeptReported) {
+      ReportWarning(engine, SaveFolderPath(engine, "gloval.sav") +
+                                " is not written, so that the variables it may hold are kept");
+      p.globalsKeptReported = true;
+    }
+    return;
+  }
+  GlobalVariableRecord globals{engine.vars, Border(engine)};
+  WritePersistentFile(engine, SaveFolderPath(engine, "gloval.sav"), Written(globals));
+}
+
+}  // namespace
+
+void SaveGlobalVariables(Engine& engine) {
+  if (!engine.interp.scriptFound) return;
+  MakeSaveFolder(engine);
+  WriteGlobalVariables(engine);
+}
+
 void SavePersistentData(Engine& engine) {
   Interpreter& in = engine.interp;
   // A folder that holds no game is not the player's: nothing is written into it.
@@ -210,18 +236,7 @@ void SavePersistentData(Engine& engine) {
   MakeSaveFolder(engine);
   if (!in.readFlags.empty())
     WritePersistentFile(engine, SaveFolderPath(engine, "kidoku.dat"), Written(in.readFlags));
-  PersistedSettings& p = engine.persisted;
-  if (engine.settings.globalon && p.globalsUnreadable) {
-    // Writing the cleared variables over a file that could not be read would lose them.
-    if (!p.globalsKeptReported) {
-      ReportWarning(engine, SaveFolderPath(engine, "gloval.sav") +
-                                " is not written, so that the variables it may hold are kept");
-      p.globalsKeptReported = true;
-    }
-  } else if (engine.settings.globalon) {
-    GlobalVariableRecord globals{engine.vars, Border(engine)};
-    WritePersistentFile(engine, SaveFolderPath(engine, "gloval.sav"), Written(globals));
-  }
+  WriteGlobalVariables(engine);
   SettingsRecord settings = SettingsOf(engine);
   WritePersistentFile(engine, SaveRootPath(engine, "envdata"), Written(settings));
   if (engine.settings.filelog) {

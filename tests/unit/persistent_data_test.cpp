@@ -39,6 +39,18 @@ TEST(PersistentData, GlobalVariablesOutliveTheRunLocalOnesDoNot) {
   EXPECT_EQ(g.Num(5), 9);  // set again by the second run, not restored
 }
 
+TEST(PersistentData, GlobalVariablesSurviveARestart) {
+  TestGame g;
+  // Counts its restarts in a global variable: without it kept, the count never grows.
+  g.Script("globalon\n", "inc %200:mov $201,\"kept\"\nif %200<3 definereset\nmov %1,%200\nend\n");
+  HeadlessOptions options;
+  options.untilMs = 10000;
+  EXPECT_EQ(g.Run("", options), 0);
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+  EXPECT_EQ(g.Num(1), 3);
+  EXPECT_EQ(g.Str(201), "kept");
+}
+
 TEST(PersistentData, FilesThatAreNoRegularFilesAreIgnored) {
   TestGame g;
   g.Script("globalon\n", "mov %1,%250\nmov %250,3\nend\n");
