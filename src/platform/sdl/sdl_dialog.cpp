@@ -59,6 +59,8 @@ void DrawSlider(SdlDialog& dialog, DialogControl& c, float scale) {
   } else {
     if (!c.label.empty()) ImGui::TextUnformatted(SjisToUtf8(c.label).c_str());
     if (!c.minimumLabel.empty()) {
+      // The end texts stand level with the slider's own number.
+      ImGui::AlignTextToFramePadding();
       ImGui::TextUnformatted(SjisToUtf8(c.minimumLabel).c_str());
       ImGui::SameLine();
     }
