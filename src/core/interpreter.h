@@ -125,6 +125,11 @@ struct Interpreter {
   // Some script file was found; a folder without one gets no settings or logs written.
   bool scriptFound = false;
   int32_t position = 0;
+  // Set by the script checker, which walks the arguments with these readers but without a run's
+  // values: the readers then refuse only what the text itself makes wrong, never a value.
+  bool checking = false;
+  // The element an array reference names while checking (no array is looked up then).
+  int32_t uncheckedElement = 0;
   CallStack callStack;
   int32_t phase = 0;  // 1 in the definition phase, 0 in the game phase
   int32_t defineFinished = 0;

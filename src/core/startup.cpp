@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/reader.h"
 #include "plugins/layers.h"
+#include "storage/persistent_data.h"
 #include "sysmenu/system_menu.h"
 #include "ui/menu_commands.h"
 
@@ -173,6 +174,8 @@ int RunProgram(Engine& engine) {
         RunStatements(engine, 0);
       }
       StopAllSound(engine);
+      // The next engine start reads the global variables from their file again.
+      SaveGlobalVariables(engine);
     }
   } catch (const ProgramEnd&) {
     engine.outcome.exit = RunOutcome::Exit::End;

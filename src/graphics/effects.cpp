@@ -16,6 +16,7 @@
 #include "graphics/image_loader.h"
 #include "mavelt/plugin.h"
 #include "plugins/exports.h"
+#include "plugins/plugin_call.h"
 #include "plugins/plugin_loader.h"
 #include "ui/wait.h"
 #include "ui/window.h"
@@ -333,7 +334,7 @@ void RunPluginEffect(Engine& engine, int32_t duration, const std::string& mask, 
   MvltDC screen = DeviceOf(g.screenSurface);
   MvltDC compose = DeviceOf(g.composeSurface);
   int32_t bounds[4] = {r.left, r.top, r.right, r.bottom};
-  engine.plugins.boundary.Call([&] {
+  CallPlugin(engine, effect, [&] {
     effect(&window, &screen, &compose, g.screenSurface.pixels.data(),
            g.composeSurface.pixels.data(), bounds, params.c_str(), duration);
   });

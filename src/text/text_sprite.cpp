@@ -42,8 +42,8 @@ class BlockRenderer {
 
   void Run() {
     Fill();
-    rw_ = t_.rubyWidth == kRubyHalfCell ? t_.fontWidth / 2 : t_.rubyWidth;
-    rh_ = t_.rubyWidth == kRubyHalfCell ? t_.fontHeight / 2 : t_.rubyHeight;
+    rw_ = RubyCellWidth(t_);
+    rh_ = RubyCellHeight(t_);
     ruby_ = text_.find('(') != std::string_view::npos || t_.rubyOn;
     const int32_t reserve = t_.rubyReserve && ruby_ ? rh_ : 0;
     if (t_.vertical) {
