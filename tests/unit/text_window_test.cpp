@@ -317,6 +317,28 @@ TEST_F(TextWindowTest, RubyReadingIsDrawnAboveTheBaseSpreadOverItsSpan) {
   EXPECT_EQ(fonts_.last.face[0], '@');
 }
 
+// A reading on a first line without a gap above it would reach over the window's top edge,
+// where no redraw of the window would ever take it away again: it is cut at the window.
+TEST_F(TextWindowTest, RubyReadingIsCutAtTheWindowsEdge) {
+  fonts_.x0 = fonts_.y0 = 0;
+  fonts_.x1 = fonts_.y1 = 8;  // the whole 3 x 3 ruby cell
+  t().windowX1 = 0;
+  t().windowY1 = 10;
+  t().windowX2 = 63;
+  t().windowY2 = 47;
+  FillScreen({0, 0, 0});
+  DrawRuby(e(), "\x82\xa9", 8, 11, 6);  // the reading's rows are 8 to 10
+  const auto maskAt = [&](int x, int y) { return t().textMask[static_cast<size_t>(y) * 64 + x]; };
+  for (int y : {8, 9}) {
+    for (int x = 0; x < 64; ++x) {
+      ASSERT_EQ(maskAt(x, y), 0) << x << "," << y;
+      ASSERT_EQ(screen().At(x, y)[0], 0) << x << "," << y;
+    }
+  }
+  EXPECT_GT(maskAt(10, 10), 0);
+  EXPECT_GE(t().textBounds.top, 10);
+}
+
 TEST_F(TextWindowTest, TextButtonsRecordTheirCellsAndClearPageEmptiesThem) {
   BeginLink(e(), 7, 2, 2);
   DrawGlyph(e(), 0x82, 0xa0, 2, 2, true);
