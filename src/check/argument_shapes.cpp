@@ -7,13 +7,8 @@ namespace mavelt {
 
 namespace {
 
-struct Shape {
-  std::string_view word;
-  const char* shape;
-};
-
 // Sorted by word.
-constexpr Shape kShapes[] = {
+constexpr WordShape kShapes[] = {
     {"add", "M"},
     {"atoi", "V,S"},
     {"avi", "F,N"},
@@ -62,8 +57,8 @@ constexpr Shape kShapes[] = {
     {"locate", "N,N"},
     {"loopbgm", "F,F"},
     {"lr_trap", "T"},
-    {"lsp", "s,P[,N[,N[,N]]]"},
-    {"lsph", "s,P[,N[,N[,N]]]"},
+    {"lsp", "s,P,N,N[,N]"},
+    {"lsph", "s,P,N,N[,N]"},
     {"mid", "$,S,N,N"},
     {"mod", "V,N"},
     {"mov", "M"},
@@ -123,9 +118,13 @@ static_assert(Sorted(), "argument shapes must be sorted by word");
 
 }  // namespace
 
+std::span<const WordShape> ArgumentShapes() {
+  return kShapes;
+}
+
 const char* ArgumentShape(std::string_view word) {
   auto it = std::lower_bound(std::begin(kShapes), std::end(kShapes), word,
-                             [](const Shape& s, std::string_view w) { return s.word < w; });
+                             [](const WordShape& s, std::string_view w) { return s.word < w; });
   return it != std::end(kShapes) && it->word == word ? it->shape : nullptr;
 }
 

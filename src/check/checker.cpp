@@ -110,7 +110,8 @@ class Checker {
   // Arguments.
   void Variable(char kind, std::string_view word);
   int32_t RangedNumber(int32_t limit, std::string_view title, const std::string& message);
-  void StringArgument(bool picture, std::string_view word);
+  enum class StringKind { Literal, Computed, LayerTag };
+  StringKind StringArgument(bool picture, std::string_view word);
   void LabelArgument(std::string_view word);
   void Effect(std::string_view word);
   void MovTarget(std::string_view word);
@@ -650,7 +651,11 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
       }
       case 'P':
       case 'F':
-        StringArgument(*shape == 'P', word);
+        if (StringArgument(*shape == 'P', word) == StringKind::LayerTag) {
+          SkipRest();
+          while (*shape) ++shape;
+          return;
+        }
         break;
       case 'L':
         LabelArgument(word);
@@ -748,16 +753,18 @@ std::optional<std::string> LiteralOnly(const char* s, int32_t start, int32_t end
   return std::string(s + start + 1, close);
 }
 
-void Checker::StringArgument(bool picture, std::string_view word) {
+Checker::StringKind Checker::StringArgument(bool picture, std::string_view word) {
   const int32_t start = Position();
   std::string value;
   ReadStringInto(engine_, value);
   std::optional<std::string> literal = LiteralOnly(s_, start, Position());
   if (!literal) {
     ++runtimeNames_;
-    return;
+    return StringKind::Computed;
   }
+  if (picture && literal->starts_with("*")) return StringKind::LayerTag;
   CheckFile(start, *literal, picture, word);
+  return StringKind::Literal;
 }
 
 bool Checker::FileExists(const std::string& name) {

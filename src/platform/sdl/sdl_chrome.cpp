@@ -2,6 +2,7 @@
 
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -224,9 +225,7 @@ void SdlChrome::SetMenu(const MenuModel* menu) {
 // Decided by position too, since ImGui's own answer dates from the last frame drawn.
 bool SdlChrome::MenuHasPointer(const SDL_Event& e) const {
   if (!HasMenu() && !debugWindow_.shown()) return false;
-  if (ImGui::GetIO().WantCaptureMouse || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
-    return true;
-  }
+  if (ImGui::GetIO().WantCaptureMouse || MenuOpen()) return true;
   int y = 0;
   if (e.type == SDL_MOUSEMOTION) {
     y = e.motion.y;
@@ -238,8 +237,22 @@ bool SdlChrome::MenuHasPointer(const SDL_Event& e) const {
   return y < MenuHeight();
 }
 
+bool SdlChrome::MenuOpen() const {
+  return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+}
+
+void SdlChrome::CloseMenu() {
+  if (!MenuOpen()) return;
+  ImGui::ClosePopupToLevel(0, true);
+  window_.needRender = true;
+}
+
 void SdlChrome::ProcessEvent(const SDL_Event& e) {
   ImGui_ImplSDL2_ProcessEvent(&e);
+  if (e.type == SDL_MOUSEMOTION) {
+    pointer_ = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+    pointerKnown_ = true;
+  }
 }
 
 void SdlChrome::PrepareFont() {
@@ -248,6 +261,11 @@ void SdlChrome::PrepareFont() {
 
 void SdlChrome::Draw() {
   ImGui_ImplSDL2_NewFrame();
+  // The pointer where the window's own motion events put it: the desktop-wide query that
+  // ImGui's backend makes can stay behind while a button is held, and a dragged slider would
+  // not follow. The backend's answer still says whether the pointer is over the window.
+  ImGuiIO& io = ImGui::GetIO();
+  if (pointerKnown_ && io.MousePos.x != -FLT_MAX) io.MousePos = pointer_;
   ImGui::NewFrame();
   menuBar_.Draw([this](int id) { events_->Post({Msg::Command, static_cast<uint32_t>(id), 0}); });
   debugWindow_.Draw();

@@ -5,6 +5,7 @@
 // Draw, run modally like InputText.
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <memory>
 #include <optional>
@@ -61,6 +62,10 @@ class SdlChrome final : public Chrome {
   int MenuHeight() const { return HasMenu() ? menuBar_.Height() : 0; }
   // The pointer is over the menu bar or an open popup: the event's input belongs to the menu.
   bool MenuHasPointer(const SDL_Event& e) const;
+  // A drop-down of the menu bar is open (outside a modal dialog, the only popups there are).
+  bool MenuOpen() const;
+  // Closes every open drop-down at once, before the next frame is drawn.
+  void CloseMenu();
   // The menu or its labels changed since the last drawing.
   bool Changed() const { return menuBar_.Changed(); }
   // Gives an event to ImGui.
@@ -121,6 +126,9 @@ class SdlChrome final : public Chrome {
   DrawnMessageBox* messageBox_ = nullptr;
   const TextFieldView* field_ = nullptr;
   SdlDialog* settingsDialog_ = nullptr;
+  // The pointer's last position from a motion event, in window pixels.
+  ImVec2 pointer_;
+  bool pointerKnown_ = false;
   SdlDebugWindow debugWindow_{[this](const std::string& fresh) { DebugWindowChanged(fresh); }};
 };
 
