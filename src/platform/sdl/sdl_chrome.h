@@ -95,8 +95,23 @@ class SdlChrome final : public Chrome {
     bool accepted = false;
   };
 
+  // A message box drawn with ImGui, beside a debug window that stays drawn and usable.
+  struct DrawnMessageBox {
+    std::string title;
+    std::string text;
+    MessageBoxButtons buttons = MessageBoxButtons::Ok;
+    MessageBoxResult result = MessageBoxResult::Ok;
+    bool opened = false;
+    bool done = false;
+  };
+
+  // Runs a modal loop, drawing the window and handing ImGui the events, until done is set or
+  // the window is gone (a close request ends it too and waits in the queue).
+  void RunUntil(bool& done);
   // Runs the box's own loop until it is done or the window is gone.
   void RunModal(InputBox& box);
+  MessageBoxResult RunDrawnMessageBox(DrawnMessageBox& box);
+  void DrawMessageBox(DrawnMessageBox& box);
   void DrawInputDialog(InputBox& dialog);
   void DrawTextField();
   void DebugWindowChanged(const std::string& freshText);
@@ -108,6 +123,7 @@ class SdlChrome final : public Chrome {
   std::unique_ptr<ImGuiSdlRenderer> imguiRenderer_;
   SdlMenuBar menuBar_;
   InputBox* dialog_ = nullptr;
+  DrawnMessageBox* messageBox_ = nullptr;
   const TextFieldView* field_ = nullptr;
   SdlDialog* settingsDialog_ = nullptr;
   // The pointer's last position from a motion event, in window pixels.
