@@ -12,7 +12,9 @@
 //                       statement's checked part, since the handler reads no place for it)
 //                                                                     F file (sound, movie, ...)
 //   L label             C colour             W word                   K one letter (ld, cl)
-//   E effect: number, or type, duration and mask picture
+//   l label that may be missing (labelexist asks)
+//   E effect: number, or X
+//   X effect type, then duration and the mask picture (types 15 and 18) or plug-in
 //   M `%`, `$` or `?` target, a comma, then a number or a string by the target
 //   G bg's picture: `#rrggbb`, black, white or a picture
 //   T trap argument: a label, or the words off, stop and resume

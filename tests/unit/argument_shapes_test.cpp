@@ -94,7 +94,11 @@ std::string Sample(std::string_view word, const char*& shape, bool optional, int
         break;
       case 'L':
       case 'T':
+      case 'l':
         out += "*probe";
+        break;
+      case 'X':
+        out += "1";
         break;
       case 'C':
         out += "#ff0000";
