@@ -9,43 +9,13 @@
 
 set -u
 MAVELT=${1:?usage: debug_step_xvfb.sh MAVELT_BINARY}
-SKIP=77
-
-for tool in Xvfb xwininfo xdotool xwd convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit $SKIP
-  fi
-done
-
-TMP=$(mktemp -d /tmp/mavelt-step-XXXXXX)
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-  for pid in $GAME_PID $XVFB_PID; do
-    kill "$pid" 2>/dev/null
-  done
-  sleep 0.2
-  for pid in $GAME_PID $XVFB_PID; do
-    kill -9 "$pid" 2>/dev/null
-  done
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/xvfb_session.sh"
+xvfb_require Xvfb xwininfo xdotool xwd convert
+xvfb_session step
 
 fail() {
   echo "FAIL: $*"
   exit 1
-}
-
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-wait_for() {
-  local tries=$2
-  while ((tries-- > 0)); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
 }
 
 GAME=$TMP/game
@@ -53,14 +23,7 @@ mkdir -p "$GAME"
 printf '*define\r\ncreatedebugwindow\r\ngame\r\n*start\r\nclick\r\nmov %%1,1\r\nmov %%1,2\r\nend\r\n' \
   >"$GAME/0.txt"
 
-: >"$TMP/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$TMP/display" >"$TMP/xvfb.log" 2>&1 &
-XVFB_PID=$!
-if ! wait_for '[ -s "$TMP/display" ]' 50; then
-  echo "SKIP: Xvfb did not start"
-  exit $SKIP
-fi
-export DISPLAY=":$(head -n1 "$TMP/display")"
+xvfb_start
 export SDL_RENDER_DRIVER=software
 export XDG_RUNTIME_DIR=$TMP
 export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
@@ -68,21 +31,6 @@ export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
 "$MAVELT" --save-dir "$TMP" "$GAME" >"$TMP/game.log" 2>&1 &
 GAME_PID=$!
 
-main_window() {
-  local id
-  for id in $(xdotool search --class mavelt 2>/dev/null); do
-    if xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then
-      echo "$id"
-      return 0
-    fi
-  done
-  return 1
-}
-geometry_of() {
-  xwininfo -id "$1" 2>/dev/null |
-    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2}
-         /Height:/ {h=$2} END {print x " " y " " w " " h}'
-}
 # The screen's picture of the window as text, one "X,Y: (R,G,B)" line a pixel.
 window_pixels() {
   xwd -root -silent | convert xwd:- -crop "${W}x${H}+${X}+${Y}" +repage txt:- 2>/dev/null

@@ -10,30 +10,9 @@
 
 set -u
 MAVELT=${1:?usage: window_xvfb.sh MAVELT_BINARY}
-SKIP=77
-
-for tool in Xvfb xwininfo xdotool xwd convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit $SKIP
-  fi
-done
-
-TMP=$(mktemp -d /tmp/mavelt-xvfb-XXXXXX)
-XVFB_PID=""
-WM_PID=""
-GAME_PID=""
-cleanup() {
-  for pid in $GAME_PID $WM_PID $XVFB_PID; do
-    kill "$pid" 2>/dev/null
-  done
-  sleep 0.2
-  for pid in $GAME_PID $WM_PID $XVFB_PID; do
-    kill -9 "$pid" 2>/dev/null
-  done
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/xvfb_session.sh"
+xvfb_require Xvfb xwininfo xdotool xwd convert
+xvfb_session xvfb
 
 failures=0
 skipped=0
@@ -44,16 +23,6 @@ fail() {
 skip() {
   echo "SKIP: $*"
   skipped=1
-}
-
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-wait_for() {
-  local tries=$2
-  while ((tries-- > 0)); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
 }
 
 # The game: a command that waits for the player, found by asking the headless runner.
@@ -74,14 +43,7 @@ if [ -z "$WAIT_COMMAND" ]; then
   printf '*define\r\ngame\r\n*start\r\nend\r\n' >"$GAME/0.txt"
 fi
 
-: >"$TMP/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$TMP/display" >"$TMP/xvfb.log" 2>&1 &
-XVFB_PID=$!
-if ! wait_for '[ -s "$TMP/display" ]' 50; then
-  echo "SKIP: Xvfb did not start"
-  exit $SKIP
-fi
-export DISPLAY=":$(head -n1 "$TMP/display")"
+xvfb_start
 export SDL_RENDER_DRIVER=software
 export XDG_RUNTIME_DIR=$TMP
 # Under AddressSanitizer: SDL unloads the X11 libraries it opened before the leak check runs,
@@ -111,28 +73,11 @@ fi
 "$MAVELT" "$GAME" >"$TMP/game.log" 2>&1 &
 GAME_PID=$!
 
-# The main window: the one of class mavelt that is mapped.
-main_window() {
-  local id
-  for id in $(xdotool search --class mavelt 2>/dev/null); do
-    if xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then
-      echo "$id"
-      return 0
-    fi
-  done
-  return 1
-}
 # Sum of the red, green and blue of a pixel of the screen.
 pixel() {
   xwd -root -silent | convert xwd:- -crop "1x1+$1+$2" -format '%[fx:int(255*(r+g+b))]' info:
 }
 size_of() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w " " h}'; }
-# Position and size on the screen: "X Y W H".
-geometry_of() {
-  xwininfo -id "$1" 2>/dev/null |
-    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2}
-         /Height:/ {h=$2} END {print x " " y " " w " " h}'
-}
 # Waits until the window manager has stopped moving the window (three equal readings).
 settle() {
   local last="" same=0 now tries=50
