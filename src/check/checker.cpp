@@ -24,6 +24,7 @@
 #include "graphics/image_loader.h"
 #include "graphics/image_tag.h"
 #include "graphics/layers.h"
+#include "graphics/sprite_messages.h"
 #include "platform/audio_out.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
@@ -35,6 +36,9 @@ namespace {
 
 // Effect numbers that need no definition: none and the instant copy.
 constexpr int32_t kBuiltInEffects = 2;
+// The effect types whose definition names a mask picture.
+constexpr int32_t kMaskWipeType = 15;
+constexpr int32_t kSoftMaskFadeType = 18;
 // The label the engine jumps to for `csel`, and the two every game starts at.
 constexpr std::string_view kCustomSelectionLabel = "customsel";
 constexpr std::string_view kDefineLabel = "define";
@@ -49,6 +53,17 @@ bool IsWordLetter(unsigned char c) {
 struct ShapeMismatch {
   std::string message;
 };
+
+// A literal number at [start, end): digits and blanks only.
+bool IsPlainNumber(const char* s, int32_t start, int32_t end) {
+  bool digits = false;
+  for (int32_t p = start; p < end; ++p) {
+    const unsigned char c = static_cast<unsigned char>(s[p]);
+    if (!IsDigit(c) && !IsBlank(c)) return false;
+    digits |= IsDigit(c);
+  }
+  return digits;
+}
 
 // Edit distance, for the "did you mean" of an unknown word.
 size_t Distance(std::string_view a, std::string_view b) {
@@ -103,16 +118,19 @@ class Checker {
   void LearnFirstPass(std::string_view word, const BuiltinCommand* command);
   void WalkShape(const char*& shape, std::string_view word);
   void SkipShapeGroup(const char*& shape);
+  void CollectWrittenNames();
   void DisplayText();
   void SkipRest();
   void BoxProblem(int32_t start, std::string_view word);
 
   // Arguments.
   void Variable(char kind, std::string_view word);
-  int32_t RangedNumber(int32_t limit, std::string_view title, const std::string& message);
-  void StringArgument(bool picture, std::string_view word);
+  void RangedNumber(int32_t limit, const std::string& message, std::string (*box)(int32_t));
+  enum class StringKind { Literal, Computed, LayerTag };
+  StringKind StringArgument(bool picture, std::string_view word);
   void LabelArgument(std::string_view word);
   void Effect(std::string_view word);
+  void EffectTail(int32_t type, bool literalType, std::string_view word);
   void MovTarget(std::string_view word);
   void BgPicture(std::string_view word);
   void Choices(bool labels, std::string_view word);
@@ -160,6 +178,8 @@ class Checker {
   int32_t straightEnd_ = -1;
   bool defineLeaves_ = false;  // the definition block jumps or calls somewhere
   bool anyGame_ = false;
+  std::unordered_set<std::string> writtenNames_;  // files the script writes, lower case
+  bool pictureTools_ = false;                     // tools that write pictures of their own name
 
   // The walk.
   int32_t block_ = -1;  // the label whose code the walk is in (-1 before the first)
@@ -208,6 +228,12 @@ int LineIndex(const std::vector<int32_t>& starts, int32_t position) {
 void Checker::Report(int32_t position, Severity severity, std::string message,
                      std::string_view word) {
   if (!reporting_) return;
+  // After `if` or `notif` on the line, the engine meets the problem only when the condition
+  // holds.
+  if (severity == Severity::Error && lineConditional_) {
+    severity = Severity::Warning;
+    message += " (when the condition holds)";
+  }
   const Script& script = in_.script;
   position = std::clamp<int32_t>(position, 0, script.length);
   int file = kScriptFileCount - 1;
@@ -519,6 +545,12 @@ void Checker::Arguments(int32_t start, std::string_view word, const BuiltinComma
       anyCall_ = true;
     }
     if (word == "for") anyFor_ = true;
+    static const std::unordered_set<std::string_view> kWriters = {
+        "createdummy", "savescreenshot", "savescreenshot2", "filecreate", "csvopen"};
+    static const std::unordered_set<std::string_view> kPictureTools = {
+        "bmpcut", "chainbmp", "font2bmp", "flushout", "bw2a", "bw2a2", "bw2a3", "convgif"};
+    if (kWriters.count(word)) CollectWrittenNames();
+    if (kPictureTools.count(word)) pictureTools_ = true;
     const int32_t before = pos;
     try {
       LearnFirstPass(word, command);
@@ -604,6 +636,20 @@ void Checker::Arguments(int32_t start, std::string_view word, const BuiltinComma
   if (kTransfers.count(word)) afterTransfer_ = !lineConditional_;
 }
 
+// The string literals of a statement that writes files: the files the game makes itself.
+void Checker::CollectWrittenNames() {
+  for (int32_t p = Position(); s_[p] != '\n' && s_[p] != '\0' && s_[p] != ':'; ++p) {
+    if (s_[p] != '"') continue;
+    const char* close = std::strchr(s_ + p + 1, '"');
+    const char* line = std::strchr(s_ + p + 1, '\n');
+    if (!close || (line && line < close)) return;
+    std::string name(s_ + p + 1, close);
+    for (char& c : name) c = ToAsciiLower(c);
+    writtenNames_.insert(std::move(name));
+    p = static_cast<int32_t>(close - s_);
+  }
+}
+
 void Checker::SkipShapeGroup(const char*& shape) {
   int depth = 0;
   for (; *shape; ++shape) {
@@ -623,11 +669,12 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
         ReadNumber(e);
         break;
       case 's':
-        RangedNumber(kSpriteCount, text_sjis::kTitleError, "sprite numbers run from 0 to 999");
+        RangedNumber(kSpriteCount, "sprite numbers run from 0 to 999",
+                     [](int32_t n) { return FormatText(text_sjis::kFmtSpriteOutOfRange, {n}); });
         break;
       case 'c':
-        RangedNumber(kSoundChannelCount, text_sjis::kTitleError,
-                     "sound channels run from 0 to 199");
+        RangedNumber(kSoundChannelCount, "sound channels run from 0 to 199",
+                     [](int32_t) { return std::string(audio_sjis::kMsgChannelRange); });
         break;
       case 'V':
         Variable('%', word);
@@ -650,7 +697,11 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
       }
       case 'P':
       case 'F':
-        StringArgument(*shape == 'P', word);
+        if (StringArgument(*shape == 'P', word) == StringKind::LayerTag) {
+          SkipRest();
+          while (*shape) ++shape;
+          return;
+        }
         break;
       case 'L':
         LabelArgument(word);
@@ -666,6 +717,15 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
         break;
       case 'E':
         Effect(word);
+        break;
+      case 'X': {
+        const int32_t start = Position();
+        const int32_t type = ReadNumber(e);
+        EffectTail(type, IsPlainNumber(s_, start, Position()), word);
+        break;
+      }
+      case 'l':
+        ReadLabelView(e);
         break;
       case 'M':
         MovTarget(word);
@@ -722,18 +782,14 @@ void Checker::Variable(char kind, std::string_view word) {
 }
 
 // A number with a range: a literal outside it is the handler's box.
-int32_t Checker::RangedNumber(int32_t limit, std::string_view title, const std::string& message) {
+void Checker::RangedNumber(int32_t limit, const std::string& message, std::string (*box)(int32_t)) {
+  Peek();
   const int32_t start = Position();
   const int32_t n = ReadNumber(engine_);
-  bool literal = true;
-  for (int32_t p = start; p < Position(); ++p) {
-    const unsigned char c = static_cast<unsigned char>(s_[p]);
-    literal &= IsDigit(c) || IsBlank(c) || (c == '-' && p == start);
-  }
-  if (literal && (n < 0 || n >= limit)) {
-    throw ShapeMismatch{message + ", not " + std::to_string(n) + " (" + SjisToUtf8(title) + ")"};
-  }
-  return n;
+  if (!IsPlainNumber(s_, s_[start] == '-' ? start + 1 : start, Position())) return;
+  if (n >= 0 && n < limit) return;
+  throw ShapeMismatch{message + ", not " + std::to_string(n) + "; " +
+                      Box(text_sjis::kTitleError, box(n))};
 }
 
 // The literal a string argument is made of alone, or nullopt when it is built at run time.
@@ -748,16 +804,18 @@ std::optional<std::string> LiteralOnly(const char* s, int32_t start, int32_t end
   return std::string(s + start + 1, close);
 }
 
-void Checker::StringArgument(bool picture, std::string_view word) {
+Checker::StringKind Checker::StringArgument(bool picture, std::string_view word) {
   const int32_t start = Position();
   std::string value;
   ReadStringInto(engine_, value);
   std::optional<std::string> literal = LiteralOnly(s_, start, Position());
   if (!literal) {
     ++runtimeNames_;
-    return;
+    return StringKind::Computed;
   }
+  if (picture && literal->starts_with("*")) return StringKind::LayerTag;
   CheckFile(start, *literal, picture, word);
+  return StringKind::Literal;
 }
 
 bool Checker::FileExists(const std::string& name) {
@@ -797,13 +855,21 @@ void Checker::CheckFile(int32_t at, std::string name, bool picture, std::string_
   for (const std::string& file : names) {
     if (file.empty() || FileExists(file)) continue;
     if (picture && settings.jpegmode && FileExists(JpegFallbackTag(file))) continue;
-    const bool tolerated = settings.noloaderror != 0 || (picture && settings.jpegmode != 0);
-    Report(at, tolerated ? Severity::Warning : Severity::Error,
-           Quoted(SjisToUtf8(file)) + " is in neither the game folder nor its archives" +
-               (tolerated ? " (noloaderror: the engine goes on without it)"
-                          : "; " + Box(text_sjis::kTitleLoad,
-                                       FormatText(audio_sjis::kFmtCannotOpen, {file}))),
-           word);
+    std::string lower = file;
+    for (char& c : lower) c = ToAsciiLower(c);
+    if (writtenNames_.count(lower)) continue;  // the script makes it
+    const bool tolerated = settings.noloaderror != 0 || (picture && settings.jpegmode != 0) ||
+                           (word.starts_with("dwave") && settings.nodv != 0);
+    std::string message =
+        Quoted(SjisToUtf8(file)) + " is in neither the game folder nor its archives";
+    if (tolerated) {
+      message += " (the definition block tells the engine to go on without it)";
+    } else if (pictureTools_) {
+      message += " (unless the script's picture tools make it)";
+    } else {
+      message += "; " + Box(text_sjis::kTitleLoad, FormatText(audio_sjis::kFmtCannotOpen, {file}));
+    }
+    Report(at, tolerated || pictureTools_ ? Severity::Warning : Severity::Error, message, word);
   }
 }
 
@@ -876,21 +942,28 @@ void Checker::LabelArgument(std::string_view word) {
   ++dynamicJumps_;
 }
 
+void Checker::EffectTail(int32_t type, bool literalType, std::string_view word) {
+  if (Peek() != ',') return;
+  ReadComma(engine_);
+  ReadNumber(engine_);
+  if (Peek() != ',') return;
+  ReadComma(engine_);
+  // The mask effects name a picture; the plug-in effect names its plug-in.
+  if (literalType && (type == kMaskWipeType || type == kSoftMaskFadeType)) {
+    StringArgument(true, word);
+  } else {
+    std::string text;
+    ReadStringInto(engine_, text);
+  }
+}
+
 void Checker::Effect(std::string_view word) {
   const int32_t start = Position();
   const int32_t n = ReadNumber(engine_);
+  const bool literal = IsPlainNumber(s_, start, Position());
   if (Peek() == ',') {
-    ReadComma(engine_);
-    ReadNumber(engine_);
-    if (Peek() == ',') {
-      ReadComma(engine_);
-      StringArgument(true, word);
-    }
+    EffectTail(n, literal, word);
     return;
-  }
-  bool literal = true;
-  for (int32_t p = start; p < Position(); ++p) {
-    literal &= IsDigit(static_cast<unsigned char>(s_[p])) || IsBlank(s_[p]);
   }
   if (!literal || n < kBuiltInEffects || effectsComputed_ || definedEffects_.count(n)) return;
   Report(start, Severity::Error,

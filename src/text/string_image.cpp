@@ -188,8 +188,9 @@ void DrawTextLine(Engine& engine, Surface& picture, std::string_view text,
       continue;
     }
     if (x >= picture.width || picture.height <= 0 || font.pitchY < 0) return;
+    if (c == '\0') return;
+    // A last single-byte character alone in its cell is drawn too: the box has room for it.
     const unsigned char second = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if (c == '\0' || second == '\0') return;
     // A negative pitch walks left: cells entirely left of the picture are not drawn.
     if (x + font.cellWidth + kOutlineGrowth < 0) return;
     const auto at = static_cast<int32_t>(x);
@@ -201,7 +202,7 @@ void DrawTextLine(Engine& engine, Surface& picture, std::string_view text,
       DrawBlended(engine, picture, c, second, at, ink, font);
     }
     x += font.pitchX;
-    i += 2;
+    i += second == '\0' ? 1 : 2;
   }
 }
 

@@ -232,9 +232,9 @@ class BlockRenderer {
         i += 2;
         continue;
       }
-      if (c == '\0' || second == '\0') return;
+      // Only two NUL bytes end the text: a last single-byte character is drawn alone.
       DrawCell(c, second);
-      i += 2;
+      i += second == '\0' ? 1 : 2;
       wrapped = false;
       const Lookahead ahead = ScanAhead(text_, i, english, ws.noLineEnd);
       const int k = CharactersKeptTogether(ahead, ws.noLineStart, ws.noLineEnd, ws.kinsokuOff != 0);

@@ -169,6 +169,15 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"CselWithoutCustomsel",
                   Start("csel \"a\",*a\n*a\n"),
                   {"0.txt:4:1: error: no label *customsel"}},
+        CheckCase{"JumpToAMissingLabelOnlyWhenAConditionHolds",
+                  Start("if %0==1 goto *wrong\n"),
+                  {"0.txt:4:15: warning: no label *wrong; the engine stops with ラベルエラー "
+                   "\"ラベル*wrongは存在しません\" (when the condition holds)"}},
+        CheckCase{"LabelexistMayAskForAMissingLabel", Start("labelexist %0,*maybe\n"), {}},
+        CheckCase{"PictureTheScriptWritesItself",
+                  Game("*define\ncreatedummy \"made.bmp\"\ngame\n*start\nbg \"made.bmp\",1\nend\n"),
+                  {}},
+        CheckCase{"PlugInEffectNamesNoPicture", Start("print 99,500,\"fx.dll\"\n"), {}},
         CheckCase{"LabelDefinedTwice",
                   Start("*here\n*here\n"),
                   {"0.txt:5:1: error: label *here is defined twice; the engine stops with エラー "

@@ -81,6 +81,21 @@ TEST(StringImage, CellsHoldEachColourBesideTheMask) {
   EXPECT_EQ(shadowed.width, 2 * 49);
 }
 
+TEST(StringImage, AHalfWidthCharacterAloneInTheLastCellIsDrawn) {
+  Renderer r;
+  for (int32_t style : {0, 1, 2}) {
+    Surface s;
+    RenderStringImage(r.engine(), s, {kWhite}, "abc", kCell, kCell, kCell, style);
+    // Three bytes at pitch 24: a box of one and a half cells, the "c" in its right third.
+    const int box = s.width / 2;
+    int inked = 0;
+    for (int y = 0; y < s.height; ++y) {
+      for (int x = kCell; x < box; ++x) inked += Pixel(s, box + x, y) != kWhite;
+    }
+    EXPECT_GT(inked, 5) << "style " << style;
+  }
+}
+
 TEST(StringImage, EachGlyphStyleFollowsTheGlyphArithmetic) {
   Renderer r;
   const std::string text = Sjis("あ");
