@@ -120,6 +120,7 @@ class Checker {
   void SkipShapeGroup(const char*& shape);
   void CollectWrittenNames();
   void DisplayText();
+  void LatinText(int32_t start);
   void SkipRest();
   void BoxProblem(int32_t start, std::string_view word);
 
@@ -1082,6 +1083,7 @@ void Checker::DisplayText() {
     if (s_[pos] == ']') ++pos;
     return;
   }
+  if (!modes.english) LatinText(start);
   bool braces = false;
   try {
     for (;;) {
@@ -1111,6 +1113,32 @@ void Checker::DisplayText() {
   } catch (const FatalError&) {
     BoxProblem(start, {});
     while (s_[pos] != '\n' && s_[pos] != '\0') ++pos;
+  }
+}
+
+// Latin words with spaces between them in a display-text line outside English mode, where
+// the writer drops every half-width space.
+void Checker::LatinText(int32_t start) {
+  for (int32_t p = start; s_[p] != '\n' && s_[p] != '\0'; ++p) {
+    const unsigned char c = static_cast<unsigned char>(s_[p]);
+    if (IsSjisLead(c) && s_[p + 1] != '\0') {
+      ++p;
+      continue;
+    }
+    if (c != ' ' || p < 2 || !IsAsciiLetter(static_cast<unsigned char>(s_[p - 1])) ||
+        !IsAsciiLetter(static_cast<unsigned char>(s_[p - 2]))) {
+      continue;
+    }
+    int32_t next = p;
+    while (s_[next] == ' ') ++next;
+    if (!IsAsciiLetter(static_cast<unsigned char>(s_[next]))) continue;
+    Report(p, Severity::Warning,
+           "Latin text outside English mode: the engine drops its half-width spaces, so \"" +
+               std::string(s_ + p - 2, s_ + next + 1) + "\" shows as \"" +
+               std::string(s_ + p - 2, s_ + p) + s_[next] +
+               "\"; write such lines after > with english in the definition block",
+           "english");
+    return;
   }
 }
 

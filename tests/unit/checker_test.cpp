@@ -247,6 +247,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {"0.txt:4:13: error: a string without its closing quote"}},
         CheckCase{
             "BadColour", Start("bg #12345g,1\n"), {"0.txt:4:4: error: a colour must be #rrggbb"}},
+        CheckCase{"LatinTextOutsideEnglishMode",
+                  Start("「Good morning」@\n"),
+                  {"0.txt:4:6: warning: Latin text outside English mode: the engine drops its "
+                   "half-width spaces, so \"od m\" shows as \"odm\""}},
+        CheckCase{"LatinTextInEnglishMode",
+                  Game("*define\nenglish\ngame\n*start\n>Good morning@\nend\n"),
+                  {}},
         CheckCase{"NumberMissingInDisplayText",
                   Start("100%\n"),
                   {"0.txt:4:5: error: a number is expected here"}},
