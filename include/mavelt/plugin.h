@@ -162,6 +162,15 @@ typedef int32_t (*MvltLayerTimerProc)(void);
 typedef void (*MvltLayerDrawProc)(uint8_t* composeBits, int32_t* rect);
 typedef int32_t (*MvltLayerMessageProc)(const char* text, int32_t* result, char* resultText);
 
+/* Font plug-in (dllfont "font.dll"): draws the cells of string images in glyph style 3
+   (mojitype 3, or the font type of a :s tag). Font gets one character (its two Shift-JIS bytes
+   and a NUL), a buffer of width x height pixels of four bytes each (blue, green, red and the
+   coverage, 0 none to 255 full; rows from the top), the colour and the face name (Shift-JIS).
+   It fills the buffer; its result is not used. */
+#define MVLT_FONT_ENTRY "Font"
+typedef int32_t (*MvltFontProc)(const char* text, uint8_t* pixels, int32_t width, int32_t height,
+                                int32_t red, int32_t green, int32_t blue, const char* face);
+
 #ifdef __cplusplus
 }
 #endif

@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "core/engine.h"
+#include "core/script.h"
 #include "core/startup.h"
 #include "debug/state_dump.h"
 #include "platform/build_info.h"
+#include "platform/encoding.h"
 #include "platform/files.h"
+#include "platform/game_list.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/launcher.h"
 #include "platform/posix/posix_files.h"
 #include "platform/posix/save_root.h"
 #include "platform/window_module.h"
@@ -40,6 +44,10 @@ constexpr const char* kHelp =
     "Exit status: 0 after a normal end, 1 after an error box, 2 for a bad command line.\n"
     "The guide and the reference: docs/guide and docs/reference of the source, installed in\n"
     "/usr/share/doc/mavelt/; see also mavelt(1), mavelt-arc(1) and mavelt-check(1).\n";
+
+constexpr const char* kNoDisplay =
+    "mavelt: no display found (DISPLAY and WAYLAND_DISPLAY are unset or unusable); use "
+    "--headless to run without a window\n";
 
 // A command-line mistake: one line, with the way to the help.
 int UsageError(const std::string& what) {
@@ -156,7 +164,38 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "mavelt: no folder for the dump %s\n", dumpPath.c_str());
     return kExitUsage;
   }
+  const bool gameDirGiven = !gameDir.empty();
   if (gameDir.empty()) gameDir = ".";
+  // Started without a game where the current folder holds none: the launcher lets the player
+  // pick one of the games played before, or open a game folder.
+  if (!headless && !gameDirGiven) {
+    mavelt::PosixFiles here(gameDir, gameDir);
+    if (!mavelt::HoldsScript(here)) {
+      std::string chosen, error;
+      std::vector<mavelt::PlayedGame> games =
+          mavelt::GameList::Load(mavelt::GameList::DefaultPath()).games();
+      mavelt::LauncherRequest request;
+      request.games = &games;
+      request.holdsGame = [](const std::string& folder) {
+        mavelt::PosixFiles files(folder, folder);
+        return mavelt::HoldsScript(files);
+      };
+      request.startFolder = mavelt::LauncherStartFolder();
+      switch (mavelt::RunLauncher(request, chosen, error)) {
+        case mavelt::LauncherResult::Chosen:
+          gameDir = chosen;
+          break;
+        case mavelt::LauncherResult::Closed:
+          return 0;
+        case mavelt::LauncherResult::NoDisplay:
+          std::fputs(kNoDisplay, stderr);
+          return kExitUsage;
+        case mavelt::LauncherResult::Failed:
+          std::fprintf(stderr, "mavelt: cannot open the launcher: %s\n", error.c_str());
+          return 1;
+      }
+    }
+  }
   if (!mavelt::IsHostFolder(gameDir)) {
     std::fprintf(stderr, "mavelt: %s is not a game folder\n", gameDir.c_str());
     return kExitUsage;
@@ -191,7 +230,8 @@ int main(int argc, char** argv) {
       return kExitUsage;
     }
     if (!dumpPath.empty()) {
-      std::string json = mavelt::DumpStateJson(*engine, host.shownBoxes());
+      std::string json =
+          mavelt::DumpStateJson(*engine, host.shownBoxes(), host.events().unusedAnswers());
       std::unique_ptr<mavelt::WriteStream> out = mavelt::CreateHostFile(dumpPath);
       bool written = out && out->Write(json.data(), json.size());
       if (!out || !out->Close() || !written) {
@@ -206,15 +246,20 @@ int main(int argc, char** argv) {
   bool noDisplay = false;
   auto window = mavelt::WindowBackEnd::Open(files, error, &noDisplay);
   if (noDisplay) {
-    std::fprintf(stderr,
-                 "mavelt: no display found (DISPLAY and WAYLAND_DISPLAY are unset or unusable); "
-                 "use --headless to run without a window\n");
+    std::fputs(kNoDisplay, stderr);
     return kExitUsage;
   }
   if (!window) {
     std::fprintf(stderr, "mavelt: cannot open a window: %s\n", error.c_str());
     return 1;
   }
+  // The launcher lists the game from now on, under its caption once the game has set one.
+  const std::string gameList = mavelt::GameList::DefaultPath();
+  if (mavelt::HoldsScript(files)) mavelt::RecordPlayedGame(gameList, gameDir, "");
   auto engine = std::make_unique<mavelt::Engine>(window->platform());
-  return mavelt::RunProgram(*engine);
+  const int code = mavelt::RunProgram(*engine);
+  if (engine->interp.scriptFound) {
+    mavelt::RecordPlayedGame(gameList, gameDir, mavelt::SjisToUtf8(engine->settings.caption));
+  }
+  return code;
 }

@@ -126,7 +126,8 @@ void PlaySystemSound(Engine& engine, const std::string& name, bool looping) {
 bool IsVoicePlaying(Engine& engine) {
   MusicPlugin& p = engine.audio.plugin;
   if (p.owns[kVoiceChannel])
-    return p.isPlaying && CallPlugin(engine, [&] { return p.isPlaying(kVoiceChannel); }) != 0;
+    return p.isPlaying &&
+           CallPlugin(engine, p.isPlaying, [&] { return p.isPlaying(kVoiceChannel); }) != 0;
   return SoundChannelIsPlaying(engine, kVoiceChannel);
 }
 

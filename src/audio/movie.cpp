@@ -186,11 +186,11 @@ bool FindMovie(Engine& engine, const std::string& name, MovieSource& source) {
   Files& files = *engine.platform.files;
   source = MovieSource{};
   if (files.OnDisk()) {
-    if (auto path = files.Resolve(name)) {
+    if (auto path = files.Resolve(name, Links::Follow)) {
       source.hostPath = *path;
       return true;
     }
-  } else if (auto bytes = files.ReadAll(name)) {
+  } else if (auto bytes = files.ReadAll(name, Links::Follow)) {
     source.inMemory = true;
     source.bytes = std::move(*bytes);
     return true;

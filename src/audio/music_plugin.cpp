@@ -43,27 +43,28 @@ void LoadMusicPlugin(Engine& engine) {
   if (!p.present()) return;
   p.owns.fill(false);
   p.musicChannel = 199;
-  if (p.initialize) CallPlugin(engine, [&] { return p.initialize(engine.platform.audio); });
+  if (p.initialize)
+    CallPlugin(engine, p.initialize, [&] { return p.initialize(engine.platform.audio); });
 }
 
 void FinalizeMusicPlugin(Engine& engine) {
   MusicPlugin& p = engine.audio.plugin;
-  if (p.present() && p.finalize) CallPlugin(engine, [&] { return p.finalize(); });
+  if (p.present() && p.finalize) CallPlugin(engine, p.finalize, [&] { return p.finalize(); });
   p.finalize = nullptr;
 }
 
 bool OpenWithMusicPlugin(Engine& engine, int32_t channel, const std::string& name) {
   MusicPlugin& p = engine.audio.plugin;
   if (!p.present() || !p.open) return false;
-  if (auto loose = engine.platform.files->Resolve(name)) {
-    return CallPlugin(engine, [&] { return p.open(channel, loose->c_str(), 0, 0); }) != 0;
+  if (auto loose = engine.platform.files->Resolve(name, Links::Follow)) {
+    return CallPlugin(engine, p.open, [&] { return p.open(channel, loose->c_str(), 0, 0); }) != 0;
   }
   if (!engine.storage.archiveMode) return false;
   auto entry = LocateArchiveEntry(engine, name);
   if (!entry) return false;
   auto archive = ResolveArchivePath(engine, entry->archivePath);
   if (!archive) return false;
-  return CallPlugin(engine, [&] {
+  return CallPlugin(engine, p.open, [&] {
            return p.open(channel, archive->c_str(), entry->offset, entry->unpackedSize);
          }) != 0;
 }

@@ -104,7 +104,8 @@ void SetMusicVoiceLevel(Engine& engine, int32_t attenuation) {
   MusicPlugin& p = Plugin(engine);
   if (p.playsMusic) {
     if (p.volume)
-      CallPlugin(engine, [&] { return p.volume(p.musicChannel, LevelOfAttenuation(attenuation)); });
+      CallPlugin(engine, p.volume,
+                 [&] { return p.volume(p.musicChannel, LevelOfAttenuation(attenuation)); });
     return;
   }
   if (AudioOut* out = Out(engine)) out->SetLevel(kMusicVoice, LevelOfAttenuation(attenuation));
@@ -126,19 +127,19 @@ void FadeOutPluginMusic(Engine& engine, int32_t ms) {
   int32_t a = s.musicAttenuation;
   if (p.kind == MusicPlugin::Kind::Newer) {
     if (t != 0 && p.fade) {
-      CallPlugin(engine,
+      CallPlugin(engine, p.fade,
                  [&] { return p.fade(p.musicChannel, LevelOfAttenuation(a), kSilentLevel, t, 1); });
       // New music starts on the other channel while this one fades.
       p.musicChannel = p.musicChannel == kLoopChannel ? kIntroChannel : kLoopChannel;
     } else if (p.close) {
-      CallPlugin(engine, [&] { return p.close(p.musicChannel); });
+      CallPlugin(engine, p.close, [&] { return p.close(p.musicChannel); });
     }
   } else {
     FadeMark mark(s);
     int32_t step = a >= kFullVolume ? kIdleFadeStepMs : std::max(t / (kFullVolume - a), 10);
     StepAttenuation(engine, a, kFullVolume, step, 0,
                     [&](int32_t v) { SetMusicVoiceLevel(engine, v); });
-    if (p.close) CallPlugin(engine, [&] { return p.close(p.musicChannel); });
+    if (p.close) CallPlugin(engine, p.close, [&] { return p.close(p.musicChannel); });
   }
   MarkPluginMusic(engine, false);
   engine.audio.musicName.clear();
@@ -235,7 +236,7 @@ std::string CdTrackFile(Engine& engine, int track) {
   for (const char* ext : kExtensions) {
     char name[32];
     std::snprintf(name, sizeof name, "cd\\track%02d.%s", track, ext);
-    if (engine.platform.files->Exists(name)) return name;
+    if (engine.platform.files->Exists(name, Links::Follow)) return name;
   }
   return {};
 }
@@ -254,7 +255,8 @@ void SetMusicVolume(Engine& engine, int32_t attenuation) {
   if (p.kind == MusicPlugin::Kind::Newer || p.playsMusic) {
     s.musicAttenuation = attenuation;
     if (p.volume)
-      CallPlugin(engine, [&] { return p.volume(p.musicChannel, LevelOfAttenuation(attenuation)); });
+      CallPlugin(engine, p.volume,
+                 [&] { return p.volume(p.musicChannel, LevelOfAttenuation(attenuation)); });
     return;
   }
   if (!engine.audio.voiceMusicMark) s.musicAttenuation = attenuation;
@@ -316,17 +318,17 @@ void PlayMusic(Engine& engine, const std::string& name, bool looping) {
   if (p.present() && OpenWithMusicPlugin(engine, p.musicChannel, name)) {
     MarkPluginMusic(engine, true);
     if (loopPoint && p.play2) {
-      CallPlugin(engine, [&] {
+      CallPlugin(engine, p.play2, [&] {
         return p.play2(p.musicChannel, std::strtod(a.loopPointText.c_str(), nullptr));
       });
     } else if (p.play) {
-      CallPlugin(engine, [&] { return p.play(p.musicChannel, looping ? 1 : 0); });
+      CallPlugin(engine, p.play, [&] { return p.play(p.musicChannel, looping ? 1 : 0); });
     }
     int32_t level = LevelOfAttenuation(Shared(engine).musicAttenuation);
-    if (p.volume) CallPlugin(engine, [&] { return p.volume(p.musicChannel, level); });
+    if (p.volume) CallPlugin(engine, p.volume, [&] { return p.volume(p.musicChannel, level); });
     if (a.fadeInMs != 0) {
       if (p.kind == MusicPlugin::Kind::Newer && p.fade) {
-        CallPlugin(engine, [&] {
+        CallPlugin(engine, p.fade, [&] {
           return p.fade(p.musicChannel, -2500, level, FadeTime(engine, a.fadeInMs), 0);
         });
       } else {
@@ -528,7 +530,7 @@ void StopChannel(Engine& engine, int32_t channel) {
   CheckChannelNumber(engine, channel);
   MusicPlugin& p = Plugin(engine);
   if (p.owns[channel]) {
-    if (p.close) CallPlugin(engine, [&] { return p.close(channel); });
+    if (p.close) CallPlugin(engine, p.close, [&] { return p.close(channel); });
     p.owns[channel] = false;
     Shared(engine).channels[channel].playing = false;
     return;
@@ -560,10 +562,10 @@ void PlayLoadedChannel(Engine& engine, int32_t channel, bool looping) {
   MusicPlugin& p = Plugin(engine);
   if (p.owns[channel]) {
     if (p.volume)
-      CallPlugin(engine, [&] {
+      CallPlugin(engine, p.volume, [&] {
         return p.volume(channel, LevelOfAttenuation(ChannelAttenuation(engine, channel)));
       });
-    if (p.play) CallPlugin(engine, [&] { return p.play(channel, looping ? 1 : 0); });
+    if (p.play) CallPlugin(engine, p.play, [&] { return p.play(channel, looping ? 1 : 0); });
     Shared(engine).channels[channel].looping = looping;
     Shared(engine).channels[channel].playing = true;
     return;
@@ -582,7 +584,8 @@ void SetChannelAttenuation(Engine& engine, int32_t channel, int32_t attenuation)
   MusicPlugin& p = Plugin(engine);
   if (p.owns[channel]) {
     if (p.volume)
-      CallPlugin(engine, [&] { return p.volume(channel, LevelOfAttenuation(attenuation)); });
+      CallPlugin(engine, p.volume,
+                 [&] { return p.volume(channel, LevelOfAttenuation(attenuation)); });
     return;
   }
   SoundChannelSetVolume(engine, channel, attenuation);

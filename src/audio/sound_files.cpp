@@ -65,7 +65,7 @@ bool Convert(Engine& engine, const std::string& name, const std::string& dll, So
   if (!expand) return false;
   std::string source;
   bool copied = false;
-  if (auto loose = engine.platform.files->Resolve(name)) {
+  if (auto loose = engine.platform.files->Resolve(name, Links::Follow)) {
     source = *loose;
   } else {
     source = name;
@@ -77,7 +77,7 @@ bool Convert(Engine& engine, const std::string& name, const std::string& dll, So
   std::string target =
       temp.path() + "/" + (use == SoundUse::Midi ? kConvertedMidi : kConvertedWave);
   RemoveHostFile(target);
-  CallPlugin(engine, [&] { expand(source.c_str(), target.c_str()); });
+  CallPlugin(engine, expand, [&] { expand(source.c_str(), target.c_str()); });
   auto data = ReadHostFile(target);
   RemoveHostFile(target);
   if (copied) RemoveHostFile(source);
@@ -96,7 +96,7 @@ bool ReadSoundFile(Engine& engine, const std::string& name, SoundUse use,
     if (dll.empty()) return CannotOpen(engine, name, use);
     return Convert(engine, name, dll, use, out);
   }
-  if (ReadResource(engine, name, out)) return true;
+  if (ReadResource(engine, name, out, Links::Follow)) return true;
   return CannotOpen(engine, name, use);
 }
 

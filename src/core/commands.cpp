@@ -7,6 +7,7 @@
 #include "core/dispatcher.h"
 #include "core/engine.h"
 #include "core/error_box.h"
+#include "core/executor.h"
 #include "core/reader.h"
 #include "plugins/layers.h"
 #include "ui/menu_customise.h"
@@ -14,6 +15,11 @@
 namespace mavelt {
 
 namespace {
+
+// The work of starting the engine over (the script, the settings and the global variables read
+// again) for the busy guard, in simple statements: somewhat less than its time, so that a loop
+// of restarts that never waits ends within a second.
+constexpr uint64_t kRestartStatementCost = 20000;
 
 // `game`: ends the definition phase; the current face becomes the default face; a rebuilt
 // menu bar gets its check marks from the settings; the layer plug-ins start.
@@ -32,6 +38,7 @@ void CmdEnd(Engine& engine) {
 // `definereset`: stop all sound and start the engine over with the script read again.
 void CmdDefinereset(Engine& engine) {
   StopAllSound(engine);
+  ChargeStatements(engine, kRestartStatementCost);
   engine.interp.restartRequest = 1;
 }
 

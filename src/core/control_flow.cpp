@@ -5,6 +5,7 @@
 
 #include "core/command_args.h"
 #include "core/command_tables.h"
+#include "core/conditions.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/executor.h"
@@ -492,6 +493,16 @@ constexpr CommandEntry kControlFlowCommands[] = {
 };
 
 }  // namespace
+
+void ReadConditions(Engine& engine) {
+  int32_t& pos = engine.interp.position;
+  for (;;) {
+    ReadCondition(engine);
+    if (PeekByteInline(engine) != '&') return;
+    ++pos;
+    if (engine.interp.script.data()[pos] == '&') ++pos;
+  }
+}
 
 std::span<const CommandEntry> ControlFlowCommands() {
   return kControlFlowCommands;

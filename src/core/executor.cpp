@@ -389,21 +389,31 @@ void LogLabelOfTable(Engine& engine, int32_t index) {
   in.cache.labelLogged[index] = 1;
 }
 
-// Stops a run whose clock has stood still for kBusyStillChecks looks: the script loops without
-// ever waiting, so a time limit could never end it.
+// Stops a run that has done kBusyWorkLimit of work with the clock standing still: the script
+// loops without ever waiting, so a time limit could never end it.
 void CheckBusy(Engine& engine) {
   Interpreter& in = engine.interp;
-  in.busyCountdown = kBusyCheckInterval;
   const uint32_t now = engine.platform.clock->NowMs();
   if (now != in.busyClockSeen) {
     in.busyClockSeen = now;
-    in.busyStillChecks = 0;
+    in.busyWork = 0;
+    in.busyNextLook = kBusyCheckInterval;
     return;
   }
-  if (++in.busyStillChecks >= kBusyStillChecks) throw StopRun{StopRun::Reason::Busy};
+  if (in.busyWork >= kBusyWorkLimit) throw StopRun{StopRun::Reason::Busy};
+  in.busyNextLook = in.busyWork + kBusyCheckInterval;
 }
 
 }  // namespace
+
+void ChargeStatements(Engine& engine, uint64_t statements) {
+  Interpreter& in = engine.interp;
+  // The budget keeps at least the one statement that then ends the run; the busy guard looks
+  // at the next statement, never in the middle of the work.
+  if (in.statementBudget != 0)
+    in.statementBudget = in.statementBudget > statements ? in.statementBudget - statements : 1;
+  in.busyWork += statements;
+}
 
 void JumpToLabel(Engine& engine, std::string_view name) {
   // A name that the word reader just read is lower case and hashed already, and the label
@@ -449,7 +459,7 @@ void RunStatements(Engine& engine, int phase) {
     MarkReadFlag(engine);
     if (in.statementBudget != 0 && --in.statementBudget == 0)
       throw StopRun{StopRun::Reason::Timeout};
-    if (--in.busyCountdown == 0) CheckBusy(engine);
+    if (++in.busyWork >= in.busyNextLook) CheckBusy(engine);
     bool command = RunStatement(engine);
     if (command && in.afterCommandHook) in.afterCommandHook(engine);
     if (command && ((phase == 1 && in.defineFinished) || engine.window.quitting)) return;

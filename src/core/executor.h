@@ -2,6 +2,7 @@
 
 // The executor: runs statements at the script position.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,10 @@ void RunStatements(Engine& engine, int phase);
 void JumpToLabel(Engine& engine, std::string_view name);
 // Records a label in the label log.
 void LogLabel(Engine& engine, std::string_view name);
+// Counts work that takes about as long as `statements` simple statements (a save, a load, a
+// restart, an effect) against the statement budget and the busy guard, so that a loop of such
+// work that never waits ends as soon as a loop of simple statements would.
+void ChargeStatements(Engine& engine, uint64_t statements);
 
 enum class VoiceShortcut { Voice, SecondVoice, Mp3 };
 // Plays the file of a voice shortcut word (the audio code provides it).

@@ -125,6 +125,8 @@ int32_t Evaluate(Engine& engine, size_t begin) {
 }  // namespace
 
 int32_t CheckedDiv(Engine& engine, int32_t a, int32_t b) {
+  // While checking, operands have no values yet.
+  if (b == 0 && engine.interp.checking) return 0;
   if (b == 0) ReportFatalError(engine, text_sjis::kTitleDivideByZero, text_sjis::kMsgDivideByZero);
   if (a == INT32_MIN && b == -1) {
     ReportFatalError(engine, text_sjis::kTitleDivideByZero, text_sjis::kMsgDivideOverflow);
@@ -133,6 +135,7 @@ int32_t CheckedDiv(Engine& engine, int32_t a, int32_t b) {
 }
 
 int32_t CheckedMod(Engine& engine, int32_t a, int32_t b) {
+  if (b == 0 && engine.interp.checking) return 0;
   if (b == 0)
     ReportFatalError(engine, text_sjis::kTitleDivideByZero, text_sjis::kMsgRemainderByZero);
   if (b == -1) return 0;  // also for the most negative number, whose quotient would overflow

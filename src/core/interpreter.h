@@ -63,8 +63,10 @@ struct BuiltinCommand;
 
 // The command word found at a script position, so that a statement run again skips reading
 // and looking up its word. Valid while the script and the user command list are unchanged.
-constexpr uint32_t kBusyCheckInterval = 1u << 16;
-constexpr uint32_t kBusyStillChecks = 256;  // 16.7 million statements with the clock standing
+// The busy guard looks at the clock after every kBusyCheckInterval statements' worth of work
+// and stops the run after kBusyWorkLimit with the clock standing (16.7 million statements).
+constexpr uint64_t kBusyCheckInterval = uint64_t{1} << 16;
+constexpr uint64_t kBusyWorkLimit = kBusyCheckInterval * 256;
 
 constexpr int kCachedWordLength = 23;
 constexpr size_t kCommandCacheSize = 2048;  // direct-mapped by position; a power of two
@@ -123,6 +125,11 @@ struct Interpreter {
   // Some script file was found; a folder without one gets no settings or logs written.
   bool scriptFound = false;
   int32_t position = 0;
+  // Set by the script checker, which walks the arguments with these readers but without a run's
+  // values: the readers then refuse only what the text itself makes wrong, never a value.
+  bool checking = false;
+  // The element an array reference names while checking (no array is looked up then).
+  int32_t uncheckedElement = 0;
   CallStack callStack;
   int32_t phase = 0;  // 1 in the definition phase, 0 in the game phase
   int32_t defineFinished = 0;
@@ -140,12 +147,13 @@ struct Interpreter {
   // Statements left before the run stops as a timeout; 0 means no limit. Lets fuzzers and
   // tests end scripts that loop without ever waiting.
   uint64_t statementBudget = 0;
-  // The busy guard: the clock is looked at every kBusyCheckInterval statements; when it has not
-  // moved over kBusyStillChecks looks the script never waits (headless time moves only while
-  // the engine waits) and the run stops as busy. A real clock always moves.
-  uint32_t busyCountdown = kBusyCheckInterval;
+  // The busy guard: the work done since the clock was last seen to move, counted in simple
+  // statements (costly ones count as many). When it reaches kBusyWorkLimit the script never
+  // waits (headless time moves only while the engine waits) and the run stops as busy. A real
+  // clock always moves. Kept across `definereset`, whose restarts count as work too.
+  uint64_t busyWork = 0;
+  uint64_t busyNextLook = kBusyCheckInterval;
   uint32_t busyClockSeen = 0;
-  uint32_t busyStillChecks = 0;
   // Label log: every label passed or jumped to (lower case).
   std::vector<std::string> labelLog;
   // File log: picture files loaded while filelog is on.

@@ -210,7 +210,8 @@ int32_t ReadVariableNumber(Engine& engine) {
     return n;
   }
   int32_t n = ReadNumericOperand(engine);
-  if (n < 0 || n >= kVariableCount) VariableOutOfRange(engine, n);
+  // A computed number is known only when the script runs.
+  if ((n < 0 || n >= kVariableCount) && !engine.interp.checking) VariableOutOfRange(engine, n);
   return n;
 }
 
@@ -301,10 +302,12 @@ std::string_view ReadLabelView(Engine& engine) {
   if (c == '$' || c == '"') {
     std::string value;
     ReadStringInto(engine, value);
-    if (value.empty() || value[0] != '*') {
+    // While checking, a string that begins with a variable has no value yet.
+    const bool known = !in.checking || (c == '"' && !value.empty());
+    if (known && (value.empty() || value[0] != '*')) {
       ReportFatalError(engine, text_sjis::kTitleRuntime, text_sjis::kMsgLabelNotStar);
     }
-    in.cache.labelScratch.assign(value, 1);
+    in.cache.labelScratch.assign(value, value.empty() ? 0 : 1);
     return in.cache.labelScratch;
   }
   if (c != '*') ReportFatalError(engine, text_sjis::kTitleSyntax, text_sjis::kMsgNoLabel);
@@ -349,7 +352,10 @@ uint32_t ReadColor(Engine& engine) {
   if (s[in.position] == '#') {
     digits = s + in.position + 1;
   } else {
+    const bool literal = s[in.position] == '"';
     ReadStringInto(engine, text);
+    // While checking, a colour from a variable has no value yet.
+    if (in.checking && (!literal || text.empty())) return 0;
     text.resize(std::max<size_t>(text.size(), 7), '\0');
     digits = text.data() + 1;
   }
@@ -389,6 +395,8 @@ ArrayReference ReadArrayReference(Engine& engine, ArrayMode mode) {
     ref.indices[ref.count++] = index;
   }
   if (mode == ArrayMode::Declare) return ref;
+  // While checking, arrays and subscripts have no values yet.
+  if (in.checking) return ref;
   auto found = engine.vars.arrayIndex.find(ref.number);
   const ArrayRecord* array =
       found == engine.vars.arrayIndex.end() ? nullptr : &engine.vars.arrays[found->second];
@@ -415,6 +423,7 @@ ArrayReference ReadArrayReference(Engine& engine, ArrayMode mode) {
 }
 
 int32_t& ArrayElement(Engine& engine, const ArrayReference& ref) {
+  if (ref.record < 0) return engine.interp.uncheckedElement;
   return engine.vars.arrays[ref.record].elements[ref.offset];
 }
 

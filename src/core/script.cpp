@@ -98,6 +98,7 @@ ScriptLoadReport LoadScriptFrom(Files& files, Script& script) {
   script.textSource = false;
   script.labels.clear();
   script.labelIndex.clear();
+  script.duplicateLabels.clear();
 
   bool text = files.Exists("0.txt") || files.Exists("00.txt");
   const char* scrambled = nullptr;
@@ -218,6 +219,15 @@ int32_t FindLabel(const Script& script, std::string_view name) {
   return index < 0 ? -1 : script.labels[index].position;
 }
 
+bool HoldsScript(Files& files) {
+  if (files.Exists("mvscene.zat") || files.Exists("mvscene.dat")) return true;
+  for (int k = 0; k < kScriptFileCount; ++k) {
+    if (files.Exists(NumberedName("%d.txt", k))) return true;
+    if (k < 10 && files.Exists(NumberedName("0%d.txt", k))) return true;
+  }
+  return false;
+}
+
 void LoadScript(Engine& engine) {
   Script& script = engine.interp.script;
   const ScriptLoadReport report = LoadScriptFrom(*engine.platform.files, script);
@@ -248,6 +258,7 @@ void BuildLabelTable(Engine& engine) {
   Interpreter& in = engine.interp;
   Script& script = in.script;
   script.labels.clear();
+  script.duplicateLabels.clear();
   // Index sized for the largest table, so that no rehash is ever needed.
   constexpr size_t kIndexSize = 16384;
   script.labelIndex.assign(kIndexSize, -1);
@@ -272,13 +283,22 @@ void BuildLabelTable(Engine& engine) {
       continue;
     }
     ++pos;
+    const int32_t namePosition = pos;
     std::string name(ReadWord(engine));
     size_t i = FnvHash(name) & (kIndexSize - 1);
+    bool twice = false;
     for (; script.labelIndex[i] >= 0; i = (i + 1) & (kIndexSize - 1)) {
-      if (script.labels[script.labelIndex[i]].name == name) {
+      if (script.labels[script.labelIndex[i]].name != name) continue;
+      if (!in.checking) {
         ReportFatalError(engine, text_sjis::kTitleError,
                          FormatText(text_sjis::kFmtLabelTwice, {name}));
       }
+      twice = true;
+      break;
+    }
+    if (twice) {
+      script.duplicateLabels.push_back({std::move(name), namePosition});
+      continue;
     }
     if (script.labels.size() >= static_cast<size_t>(kMaxLabels)) {
       ReportFatalError(engine, text_sjis::kTitleError,

@@ -27,6 +27,9 @@ struct Script {
   std::array<int32_t, kScriptFileCount> fileEnds{};
   bool textSource = false;  // loaded from numbered text files
   std::vector<Label> labels;
+  // Labels defined again, each with the position of its name: kept here instead of the error
+  // box while the script checker builds the table.
+  std::vector<Label> duplicateLabels;
   // Open-addressed index over labels (positions into `labels`, -1 empty) for fast lookup.
   std::vector<int32_t> labelIndex;
 
@@ -70,6 +73,8 @@ struct ScriptLoadReport {
 // file written in UTF-8 is converted to Shift-JIS; one that cannot be, or one in another
 // encoding, is left out (the report names it).
 ScriptLoadReport LoadScriptFrom(Files& files, Script& script);
+// Whether the folder holds a script the loader would read (a numbered file or a scene file).
+bool HoldsScript(Files& files);
 // The warning line of the UTF-8 files a load converted (empty when there were none).
 std::string ConvertedFilesWarning(const ScriptLoadReport& report);
 // Reads the mode and value headers at the start of the buffer.

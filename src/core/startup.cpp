@@ -8,6 +8,7 @@
 #include "core/messages.h"
 #include "core/reader.h"
 #include "plugins/layers.h"
+#include "storage/persistent_data.h"
 #include "sysmenu/system_menu.h"
 #include "ui/menu_commands.h"
 
@@ -15,6 +16,8 @@ namespace mavelt {
 
 namespace {
 
+// A game reset rebuilds much of the engine's state: the statement budget and the busy guard
+// count it as this many simple statements.
 constexpr uint64_t kResetStatementCost = 3000;
 
 constexpr int kShowWindowPauseMs = 500;
@@ -128,13 +131,7 @@ void EngineStart(Engine& engine) {
 
 void GameReset(Engine& engine) {
   Interpreter& in = engine.interp;
-  // A reset rebuilds much of the engine's state, about as much work as kResetStatementCost
-  // simple statements (100 us against 35 ns a statement): the statement budget counts it so,
-  // leaving at least the one statement that then ends the run.
-  if (in.statementBudget != 0) {
-    in.statementBudget =
-        in.statementBudget > kResetStatementCost ? in.statementBudget - kResetStatementCost : 1;
-  }
+  ChargeStatements(engine, kResetStatementCost);
   TextGameReset(engine);
   BacklogGameReset(engine);
   SystemMenuGameReset(engine);
@@ -177,6 +174,8 @@ int RunProgram(Engine& engine) {
         RunStatements(engine, 0);
       }
       StopAllSound(engine);
+      // The next engine start reads the global variables from their file again.
+      SaveGlobalVariables(engine);
     }
   } catch (const ProgramEnd&) {
     engine.outcome.exit = RunOutcome::Exit::End;

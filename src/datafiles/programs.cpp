@@ -30,7 +30,11 @@ bool IsCommandBlank(char c) {
 // Host path or bare name (UTF-8) of a command line's program, or "" when it names nothing that
 // may be started.
 std::string ProgramOf(Engine& engine, const std::string& name_sjis) {
-  if (auto path = engine.platform.files->Resolve(name_sjis)) return *path;
+  Files& files = *engine.platform.files;
+  if (auto path = files.Resolve(name_sjis)) return *path;
+  // A file of the game folder whose link leads out starts nothing, not even a program of that
+  // name on the search path.
+  if (files.Exists(name_sjis, Links::Follow)) return {};
   if (name_sjis.find_first_of("/\\:") != std::string::npos) return {};
   return SjisToUtf8(name_sjis);
 }

@@ -79,7 +79,8 @@ std::string SoundJson(const HeardSound& heard) {
 
 }  // namespace
 
-std::string DumpStateJson(Engine& engine, std::span<const ShownBox> boxes) {
+std::string DumpStateJson(Engine& engine, std::span<const ShownBox> boxes,
+                          std::span<const InputEvent> unusedAnswers) {
   const RunOutcome& o = engine.outcome;
   std::string j = "{\n  \"exit\": \"";
   j += ExitName(o.exit);
@@ -128,6 +129,14 @@ std::string DumpStateJson(Engine& engine, std::span<const ShownBox> boxes) {
     j += first ? "" : ", ";
     j += "{\"title\": " + JsonString(SjisToUtf8(box.title)) +
          ", \"text\": " + JsonString(SjisToUtf8(box.text)) + "}";
+    first = false;
+  }
+  j += "],\n  \"unused_answers\": [";
+  first = true;
+  for (const InputEvent& answer : unusedAnswers) {
+    j += first ? "" : ", ";
+    j += "{\"time_ms\": " + std::to_string(answer.timeMs) +
+         ", \"answer\": " + JsonString(answer.text) + "}";
     first = false;
   }
   j += "],\n  \"started\": [";

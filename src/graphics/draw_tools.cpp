@@ -38,7 +38,7 @@ int32_t CommaNumber(Engine& engine) {
 // A BMP file of the game folder (never from an archive); empty when missing or unreadable.
 Surface ReadBmpFile(Engine& engine, const std::string& name) {
   Surface s;
-  if (auto bytes = engine.platform.files->ReadAll(name)) {
+  if (auto bytes = engine.platform.files->ReadAll(name, Links::Follow)) {
     if (!DecodeBmp(bytes->data(), bytes->size(), s)) s.Free();
   }
   return s;

@@ -6,6 +6,7 @@
 
 #include "core/engine.h"
 #include "core/error_box.h"
+#include "core/executor.h"
 #include "core/messages.h"
 #include "core/reader.h"
 #include "graphics/compose.h"
@@ -15,6 +16,7 @@
 #include "graphics/image_loader.h"
 #include "mavelt/plugin.h"
 #include "plugins/exports.h"
+#include "plugins/plugin_call.h"
 #include "plugins/plugin_loader.h"
 #include "ui/wait.h"
 #include "ui/window.h"
@@ -34,6 +36,10 @@ constexpr int32_t kPushSteps = 80;
 constexpr int32_t kHoldSteps = 10;
 constexpr int32_t kMosaicBudgetDivisor = 10;
 constexpr char kPluginSeparator = '/';
+// An effect's work for the busy guard: one simple statement per this many pixels of its area
+// (about half the time of the composition and copy), so that a loop of instant effects, which
+// never moves the clock, ends as busy.
+constexpr int64_t kPixelsPerStatement = 64;
 
 enum EffectType : int32_t {
   kBlindsRight = 2,
@@ -328,7 +334,7 @@ void RunPluginEffect(Engine& engine, int32_t duration, const std::string& mask, 
   MvltDC screen = DeviceOf(g.screenSurface);
   MvltDC compose = DeviceOf(g.composeSurface);
   int32_t bounds[4] = {r.left, r.top, r.right, r.bottom};
-  engine.plugins.boundary.Call([&] {
+  CallPlugin(engine, effect, [&] {
     effect(&window, &screen, &compose, g.screenSurface.pixels.data(),
            g.composeSurface.pixels.data(), bounds, params.c_str(), duration);
   });
@@ -379,6 +385,8 @@ void RunEffect(Engine& engine, int32_t type, int32_t duration, const std::string
   // A type-99 effect shown as type 1 (speed 2 or cut by skipping) has been made instant above.
   EffectRun run{engine, g, MakeEffectArea(r, W, H), W, H, duration};
   if (run.a.cw < 1 || run.a.ch < 1) return;
+  ChargeStatements(engine,
+                   static_cast<uint64_t>(int64_t{run.a.cw} * run.a.ch / kPixelsPerStatement));
   if (!KnownType(type)) {
     ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgBadEffectType);
   }

@@ -86,7 +86,7 @@ bool CallPicturePlugin(Engine& engine, std::string_view dll, int32_t flags, cons
   void* bits = nullptr;
   int32_t result = 0;
   try {
-    result = CallPlugin(engine, [&] {
+    result = CallPlugin(engine, proc, [&] {
       return proc(static_cast<const char*>(source), static_cast<intptr_t>(length),
                   static_cast<uint32_t>(flags), &info, &bits, nullptr, 0);
     });
@@ -195,7 +195,7 @@ class PictureLoad {
  private:
   void Find() {
     std::optional<std::string> loose;
-    if (engine_.platform.files) loose = engine_.platform.files->Resolve(name_);
+    if (engine_.platform.files) loose = engine_.platform.files->Resolve(name_, Links::Follow);
     if (loose) return DecodeLoose(*loose, true);
     if (engine_.storage.archiveMode) {
       std::optional<ArchiveLocation> entry = LocateArchiveEntry(engine_, name_);
@@ -245,7 +245,7 @@ class PictureLoad {
       return;
     }
     std::optional<std::vector<uint8_t>> bytes =
-        gameFile ? engine_.platform.files->ReadAll(name_) : ReadHostFile(hostPath);
+        gameFile ? engine_.platform.files->ReadAll(name_, Links::Follow) : ReadHostFile(hostPath);
     const bool decoded = bytes && decoder_->decode(bytes->data(), bytes->size(), surface_);
     if (!decoded && decoder_->archive == ArchiveRoute::StoredJpeg) JpegFault();
   }

@@ -404,8 +404,13 @@ void CmdGetspmode(Engine& engine) {
 // `spreload` n: the picture read again from its file, as after a change on disk
 void CmdSpreload(Engine& engine) {
   const int32_t n = ReadNumber(engine);
-  // The text-window picture (-1) belongs to the text window, which reloads it itself.
-  if (n == kTextWindowPicture) return;
+  if (n == kTextWindowPicture) {
+    TextWindow& t = engine.textWindow;
+    if (t.windowImageName.empty()) return;
+    t.windowImage.tag.clear();
+    LoadImage(engine, t.windowImage, t.windowImageName);
+    return;
+  }
   Sprite& sp = CheckedSprite(engine, n);
   if (sp.tag.empty()) return;
   sp.surface.tag.clear();
@@ -474,12 +479,16 @@ void CmdSpRgbGradation(Engine& engine) {
     colour[2] = r;
   }
   const int32_t mask = CommaNumber(engine);
-  // The text-window picture (-1) belongs to the text window.
-  if (n == kTextWindowPicture) return;
-  Sprite& sp = CheckedSprite(engine, n);
   const uint8_t key[3] = {static_cast<uint8_t>(keyRgb[0]), static_cast<uint8_t>(keyRgb[1]),
                           static_cast<uint8_t>(keyRgb[2])};
-  GradientOverKey(sp.surface, from, to, key, static_cast<uint8_t>(std::clamp(mask, 0, kByteMax)));
+  const auto maskValue = static_cast<uint8_t>(std::clamp(mask, 0, kByteMax));
+  if (n == kTextWindowPicture) {
+    TextWindow& t = engine.textWindow;
+    GradientOverKey(t.windowImage, from, to, key, maskValue);
+    AddDirtyRect(engine, t.windowX1, t.windowY1, t.windowX2, t.windowY2);
+    return;
+  }
+  GradientOverKey(CheckedSprite(engine, n).surface, from, to, key, maskValue);
   DirtySprite(engine, n);
 }
 

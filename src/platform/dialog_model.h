@@ -21,6 +21,9 @@ struct DialogControl {
   std::string minimumLabel;
   std::string maximumLabel;
   bool vertical = false;
+  // The slider holds an attenuation (its minimum is full volume): it shows the volume left,
+  // the maximum less its value, so that a loud sound reads high.
+  bool showsVolume = false;
   bool enabled = true;
   // Slider: its range and position. Lists: the selected entry (-1 none).
   int minimum = 0;
@@ -29,6 +32,9 @@ struct DialogControl {
   std::vector<std::string> entries;  // lists (Shift-JIS)
   // Buttons: pressing one closes the dialog, accepting (OK) or not (cancel).
   bool accepts = false;
+
+  // The number a slider shows for its position.
+  int Shown() const { return showsVolume ? maximum - value : value; }
 };
 
 // How a dialog was closed: by an accepting button, or by a cancelling one, Escape or the close

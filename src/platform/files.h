@@ -37,6 +37,14 @@ class WriteStream {
   virtual bool Close() = 0;
 };
 
+// How the links on the way of a game file's name are taken. Beneath: only while they stay inside
+// the game folder; a name whose link leads out is missing. That holds for everything whose bytes
+// a script can read back or that runs (files read by scripts, INI, pointer and slot files, the
+// script itself, plug-ins, programs). Follow: anywhere, for pictures, sounds, movies and archives,
+// whose bytes a script cannot read back as text; players link large data folders in from
+// another disk.
+enum class Links { Beneath, Follow };
+
 class Files {
  public:
   virtual ~Files() = default;
@@ -47,15 +55,22 @@ class Files {
   const std::string& SaveDir() const { return save_dir_; }
 
   // Host path (UTF-8) of an existing regular file named by a game-relative name, or nullopt.
-  // Names that climb out of the game folder ("..", absolute paths) are never resolved.
-  virtual std::optional<std::string> Resolve(std::string_view name_sjis) = 0;
-  bool Exists(std::string_view name_sjis) { return Resolve(name_sjis).has_value(); }
+  // Names that climb out of the game folder ("..", absolute paths) are never resolved. A path
+  // resolved Beneath is only a finding: what is read or run by it must be opened beneath the
+  // folder again (ReadAll, OpenRead, the plug-in loader and the program starter do).
+  virtual std::optional<std::string> Resolve(std::string_view name_sjis,
+                                             Links links = Links::Beneath) = 0;
+  bool Exists(std::string_view name_sjis, Links links = Links::Beneath) {
+    return Resolve(name_sjis, links).has_value();
+  }
   // Size in bytes, or -1 when missing.
-  virtual int64_t Size(std::string_view name_sjis) = 0;
+  virtual int64_t Size(std::string_view name_sjis, Links links = Links::Beneath) = 0;
   // Whole contents; nullopt when missing or unreadable.
-  virtual std::optional<std::vector<uint8_t>> ReadAll(std::string_view name_sjis) = 0;
+  virtual std::optional<std::vector<uint8_t>> ReadAll(std::string_view name_sjis,
+                                                      Links links = Links::Beneath) = 0;
   // The file opened for positioned reads; null when missing, unreadable or not a regular file.
-  virtual std::unique_ptr<ReadStream> OpenRead(std::string_view name_sjis) = 0;
+  virtual std::unique_ptr<ReadStream> OpenRead(std::string_view name_sjis,
+                                               Links links = Links::Beneath) = 0;
 
   // Game files that scripts write and delete (table files, `filecreate`, `fileremove`), named
   // as Resolve names them and refused as it refuses them. A write replaces the file whole as
@@ -64,11 +79,13 @@ class Files {
   // when given, says why in UTF-8).
   virtual bool WriteGameFile(std::string_view name_sjis, const void* data, size_t size,
                              std::string* error = nullptr) = 0;
-  // Deletes an existing game file; false when there is none or it could not be deleted.
+  // Deletes an existing game file, named as writes name it (a link is removed, never followed);
+  // false when there is none or it could not be deleted.
   virtual bool RemoveGameFile(std::string_view name_sjis) = 0;
 
   // The engine's own files (saves, settings, logs), by host path under SaveDir(): read whole
-  // (regular files only), replaced as WriteHostFileAtomic does, folders made when missing.
+  // (regular files only; a link only to a file of the same folder), replaced as WriteHostFileAtomic
+  // does, folders made when missing.
   virtual std::optional<std::vector<uint8_t>> ReadOwnFile(const std::string& path) = 0;
   virtual bool WriteOwnFile(const std::string& path, const void* data, size_t size,
                             std::string* error = nullptr) = 0;

@@ -66,24 +66,24 @@ const std::string* MemoryFiles::OwnFile(const std::string& path) const {
   return it == own_.end() ? nullptr : &it->second;
 }
 
-std::optional<std::string> MemoryFiles::Resolve(std::string_view name_sjis) {
+std::optional<std::string> MemoryFiles::Resolve(std::string_view name_sjis, Links) {
   std::string key = Key(name_sjis);
   if (key.empty() || !files_.count(key)) return std::nullopt;
   return GameDir() + "/" + key;
 }
 
-int64_t MemoryFiles::Size(std::string_view name_sjis) {
+int64_t MemoryFiles::Size(std::string_view name_sjis, Links) {
   auto it = files_.find(Key(name_sjis));
   return it == files_.end() ? -1 : static_cast<int64_t>(it->second->size());
 }
 
-std::optional<std::vector<uint8_t>> MemoryFiles::ReadAll(std::string_view name_sjis) {
+std::optional<std::vector<uint8_t>> MemoryFiles::ReadAll(std::string_view name_sjis, Links) {
   auto it = files_.find(Key(name_sjis));
   if (it == files_.end()) return std::nullopt;
   return std::vector<uint8_t>(it->second->begin(), it->second->end());
 }
 
-std::unique_ptr<ReadStream> MemoryFiles::OpenRead(std::string_view name_sjis) {
+std::unique_ptr<ReadStream> MemoryFiles::OpenRead(std::string_view name_sjis, Links) {
   auto it = files_.find(Key(name_sjis));
   if (it == files_.end()) return nullptr;
   return std::make_unique<MemoryReadStream>(it->second);

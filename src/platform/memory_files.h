@@ -26,11 +26,14 @@ class MemoryFiles final : public Files {
   // The engine's own file at a path under SaveDir(), or nullopt.
   const std::string* OwnFile(const std::string& path) const;
 
-  std::optional<std::string> Resolve(std::string_view name_sjis) override;
-  int64_t Size(std::string_view name_sjis) override;
-  std::optional<std::vector<uint8_t>> ReadAll(std::string_view name_sjis) override;
+  std::optional<std::string> Resolve(std::string_view name_sjis,
+                                     Links links = Links::Beneath) override;
+  int64_t Size(std::string_view name_sjis, Links links = Links::Beneath) override;
+  std::optional<std::vector<uint8_t>> ReadAll(std::string_view name_sjis,
+                                              Links links = Links::Beneath) override;
   // The stream keeps the bytes it opened, even when the file is replaced or removed meanwhile.
-  std::unique_ptr<ReadStream> OpenRead(std::string_view name_sjis) override;
+  std::unique_ptr<ReadStream> OpenRead(std::string_view name_sjis,
+                                       Links links = Links::Beneath) override;
   bool WriteGameFile(std::string_view name_sjis, const void* data, size_t size,
                      std::string* error = nullptr) override;
   bool RemoveGameFile(std::string_view name_sjis) override;

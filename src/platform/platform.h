@@ -77,8 +77,9 @@ class Host {
   virtual void SetCaption(std::string_view caption_sjis) = 0;
   // The game screen's size in game pixels; the back end may show it larger.
   virtual void SetClientSize(int width, int height) = 0;
-  // Full screen covers the desktop without changing the monitor's mode. False when the switch
-  // could not be made (the window stays as it was).
+  // Full screen covers the desktop without changing the monitor's mode; leaving it puts the
+  // window back where and as large as it was. False when the switch could not be made (the
+  // window stays as it was).
   virtual bool SetFullScreen(bool on) = 0;
   // Places the window in window mode with the game screen centred on the desktop.
   virtual void CenterWindow() = 0;

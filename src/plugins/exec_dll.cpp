@@ -5,11 +5,13 @@
 #include <cstring>
 #include <string>
 
+#include "audio/movie.h"
 #include "core/engine.h"
 #include "core/error_box.h"
 #include "core/messages.h"
 #include "core/reader.h"
 #include "graphics/graphics.h"
+#include "plugins/plugin_call.h"
 #include "plugins/plugin_loader.h"
 #include "plugins/plugin_messages.h"
 
@@ -20,16 +22,17 @@ namespace {
 constexpr char kPluginSeparator = '/';
 constexpr int32_t kRepaintResult = 1;
 
-// The busy flag of the window while a plug-in runs; cleared however the call ends.
+// The busy flag of the window while a plug-in runs, however the call ends; an asynchronous
+// movie that plays on keeps it set after the call.
 class BusyWhile {
  public:
-  explicit BusyWhile(Engine& engine) : flag_(engine.window.busy) { flag_ = 1; }
-  ~BusyWhile() { flag_ = 0; }
+  explicit BusyWhile(Engine& engine) : engine_(engine) { engine_.window.busy = 1; }
+  ~BusyWhile() { engine_.window.busy = MovieIsPlaying(engine_) ? 1 : 0; }
   BusyWhile(const BusyWhile&) = delete;
   BusyWhile& operator=(const BusyWhile&) = delete;
 
  private:
-  int32_t& flag_;
+  Engine& engine_;
 };
 
 }  // namespace
@@ -53,7 +56,7 @@ void CmdExecDll(Engine& engine) {
   int32_t status = 0;
   {
     BusyWhile busy(engine);
-    status = engine.plugins.boundary.Call([&] {
+    status = CallPlugin(engine, main, [&] {
       return main(&engine.plugins.host, window, params.c_str(), &result, resultText.data());
     });
   }

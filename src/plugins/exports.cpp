@@ -15,6 +15,7 @@
 #include "graphics/sprites.h"
 #include "graphics/transform.h"
 #include "plugins/layers.h"
+#include "plugins/plugin_call.h"
 #include "plugins/plugin_loader.h"
 #include "storage/archive.h"
 #include "ui/wait.h"
@@ -282,9 +283,10 @@ int32_t SleepForPlugin(const MvltHost* host, int32_t ms) {
 
 // Calls a freshly loaded plug-in's MvltConnect with the host.
 void Connect(Engine& engine, const Library& module) {
-  auto connect = reinterpret_cast<MvltConnectProc>(module.Symbol(MVLT_CONNECT_ENTRY));
+  auto connect =
+      reinterpret_cast<MvltConnectProc>(engine.plugins.cache.Symbol(module, MVLT_CONNECT_ENTRY));
   if (!connect) return;
-  engine.plugins.boundary.Call([&] { connect(&engine.plugins.host); });
+  CallPlugin(engine, connect, [&] { connect(&engine.plugins.host); });
 }
 
 }  // namespace

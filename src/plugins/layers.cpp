@@ -12,6 +12,7 @@
 #include "core/reader.h"
 #include "graphics/compose.h"
 #include "graphics/effects.h"
+#include "plugins/plugin_call.h"
 #include "plugins/plugin_loader.h"
 #include "plugins/plugin_messages.h"
 
@@ -84,8 +85,8 @@ void CmdLayermessage(Engine& engine) {
   std::memcpy(resultText.data(), in.lastResultText.data(),
               std::min(in.lastResultText.size(), resultText.size() - 1));
   int32_t result = in.lastResult;
-  const int32_t redraw = engine.plugins.boundary.Call(
-      [&] { return slot.message(text.c_str(), &result, resultText.data()); });
+  const int32_t redraw = CallPlugin(
+      engine, slot.message, [&] { return slot.message(text.c_str(), &result, resultText.data()); });
   in.lastResult = result;
   in.lastResultText.assign(resultText.data(), strnlen(resultText.data(), resultText.size() - 1));
   if (redraw) AddDirtyScreen(engine);
@@ -94,14 +95,14 @@ void CmdLayermessage(Engine& engine) {
 void InitializeLayers(Engine& engine) {
   for (LayerSlot& slot : engine.plugins.layerTable) {
     if (!slot.initialize) continue;
-    engine.plugins.boundary.Call([&] { slot.initialize(slot.parameterText.c_str()); });
+    CallPlugin(engine, slot.initialize, [&] { slot.initialize(slot.parameterText.c_str()); });
   }
 }
 
 void FinalizeLayers(Engine& engine) {
   for (LayerSlot& slot : engine.plugins.layerTable) {
     if (!slot.finalize) continue;
-    engine.plugins.boundary.Call([&] { slot.finalize(); });
+    CallPlugin(engine, slot.finalize, [&] { slot.finalize(); });
   }
 }
 
@@ -110,7 +111,7 @@ void DrawLayer(Engine& engine, int32_t n, const Rect& area) {
   if (!slot || !slot->draw) return;
   Surface& compose = engine.graphics.composeSurface;
   int32_t rect[4] = {area.left, area.top, area.right, area.bottom};
-  engine.plugins.boundary.Call([&] { slot->draw(compose.pixels.data(), rect); });
+  CallPlugin(engine, slot->draw, [&] { slot->draw(compose.pixels.data(), rect); });
   compose.PixelsChanged();
 }
 
@@ -122,7 +123,7 @@ void RunLayerTimers(Engine& engine) {
     const uint32_t now = engine.platform.clock->NowMs();
     if (SinceLastTimer(*slot, now) <= static_cast<uint32_t>(slot->interval)) continue;
     slot->lastTimerTime = now;
-    if (engine.plugins.boundary.Call([&] { return slot->timer(); })) {
+    if (CallPlugin(engine, slot->timer, [&] { return slot->timer(); })) {
       AddDirtyScreen(engine);
       redraw = true;
     }

@@ -31,12 +31,29 @@ void* PluginCache::GetProc(Files& files, std::string_view dll_name, const char* 
     slot = FreeSlot();
     if (!slot) return nullptr;
     slot->name = std::string(dll_name);
-    slot->module = OpenLibraryForDll(files, dll_name);
+    slot->module = OpenLibraryForDll(files, dll_name, &slot->path);
     if (slot->module && onLoad_) onLoad_(*slot->module);
   }
   if (slot->builtin) return slot->builtin(entry_name);
   if (!slot->module) return nullptr;
-  return slot->module->Symbol(entry_name);
+  return Symbol(*slot->module, entry_name);
+}
+
+void* PluginCache::Symbol(const Library& module, const char* entry_name) {
+  void* entry = module.Symbol(entry_name);
+  if (!entry) return nullptr;
+  for (const Slot& s : slots_) {
+    if (s.module.get() != &module) continue;
+    notes_.try_emplace(entry,
+                       "the call of " + std::string(entry_name) + " in the plug-in " + s.path);
+    break;
+  }
+  return entry;
+}
+
+const std::string* PluginCache::NoteOf(const void* entry) const {
+  auto it = notes_.find(entry);
+  return it == notes_.end() ? nullptr : &it->second;
 }
 
 bool PluginCache::AddBuiltin(std::string_view dll_name, std::function<void*(const char*)> lookup) {
@@ -51,8 +68,10 @@ bool PluginCache::AddBuiltin(std::string_view dll_name, std::function<void*(cons
 }
 
 void PluginCache::ReleaseAll() {
+  notes_.clear();
   for (Slot& s : slots_) {
     s.module.reset();
+    s.path.clear();
     s.builtin = nullptr;
     s.name.clear();
   }

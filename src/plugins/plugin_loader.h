@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/posix/library.h"
@@ -39,17 +40,26 @@ class PluginCache {
   bool AddBuiltin(std::string_view dll_name, std::function<void*(const char*)> lookup);
   // Called once for every shared object the cache loads, before its first entry is returned.
   void SetOnLoad(std::function<void(const Library&)> onLoad) { onLoad_ = std::move(onLoad); }
+  // An entry of a shared object the cache loaded, found by name, or null; the entry's note is
+  // kept for NoteOf.
+  void* Symbol(const Library& module, const char* entry_name);
+  // What a fault during a call of an entry returned here names ("the call of F in the plug-in
+  // P"), or null for entries of built-in plug-ins and unknown addresses.
+  const std::string* NoteOf(const void* entry) const;
 
  private:
   struct Slot {
     std::string name;                 // as requested; empty while the slot is free
     std::unique_ptr<Library> module;  // null when loading failed
+    std::string path;                 // the host path of the loaded shared object
     std::function<void*(const char*)> builtin;
   };
   Slot* FindSlot(std::string_view dll_name);
   Slot* FreeSlot();
   std::array<Slot, kPluginSlots> slots_;
   std::function<void(const Library&)> onLoad_;
+  // Entry address -> its note; the notes stay where they are while the cache lives.
+  std::unordered_map<const void*, std::string> notes_;
 };
 
 // Host paths (UTF-8) tried for a requested DLL name, in order; empty when the name has no

@@ -7,8 +7,10 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "mavelt/plugin.h"
+#include "platform/posix/fault_note.h"
 #include "plugins/boundary.h"
 #include "plugins/plugin_loader.h"
 
@@ -29,6 +31,14 @@ struct LayerSlot {
 };
 
 struct PluginState {
+  // Calls into a plug-in: through the boundary, under the fault note of the entry being called
+  // (see plugins/plugin_call.h).
+  template <typename Entry, typename PluginCall>
+  auto Call(Entry* entry, PluginCall&& call) {
+    FaultNote note(cache.NoteOf(reinterpret_cast<const void*>(entry)));
+    return boundary.Call(std::forward<PluginCall>(call));
+  }
+
   // The loaded plug-ins; first, so that they are unloaded after everything below that may hold
   // their entry points.
   PluginCache cache;

@@ -166,7 +166,10 @@ std::optional<std::string> HostPathOf(Engine& engine, std::string_view path) {
     if (files.OnDisk() && IsHostFile(host)) return host;
     return std::nullopt;
   }
-  return files.Resolve(path);
+  // Archives hold pictures, sounds and movies by the gigabyte, which players keep on another
+  // disk: they follow links as those files do. A file outside gives entries only if it is an
+  // archive itself.
+  return files.Resolve(path, Links::Follow);
 }
 
 FilePtr OpenArchive(Engine& engine, std::string_view path) {
@@ -174,7 +177,7 @@ FilePtr OpenArchive(Engine& engine, std::string_view path) {
   if (IsHostAbsolute(path)) {
     return files.OnDisk() ? OpenHostFile(SjisToUtf8(path)) : nullptr;
   }
-  return files.OpenRead(path);
+  return files.OpenRead(path, Links::Follow);
 }
 
 // Copies up to count bytes from offset (fewer at the end of the file); false when reading or
@@ -281,16 +284,18 @@ bool FetchFromPlugin(Engine& engine, std::string_view archive, std::string_view 
   std::string host_archive = HostPathOf(engine, archive).value_or(SjisToUtf8(archive));
   std::string wanted(name);
   SpiFileInfo info{};
-  if (engine.plugins.boundary.Call([&] {
-        return get_info(host_archive.c_str(), 0, wanted.c_str(), kSpiIgnoreCase, &info);
-      }) != 0 ||
+  if (engine.plugins.Call(get_info,
+                          [&] {
+                            return get_info(host_archive.c_str(), 0, wanted.c_str(), kSpiIgnoreCase,
+                                            &info);
+                          }) != 0 ||
       info.position == 0) {
     return false;
   }
   auto get_file = reinterpret_cast<SpiGetFile>(GetPluginProc(engine, plugin, kGetFile));
   if (!get_file) return false;
   std::string destination = engine.storage.resources.tempFolder.path() + "/";
-  if (engine.plugins.boundary.Call([&] {
+  if (engine.plugins.Call(get_file, [&] {
         return get_file(host_archive.c_str(), info.position, destination.c_str(), 0, nullptr, 0);
       }) != 0) {
     return false;
@@ -511,8 +516,8 @@ bool FetchResourceToTemp(Engine& engine, std::string& name) {
   return true;
 }
 
-bool ReadResource(Engine& engine, std::string_view name, std::vector<uint8_t>& out) {
-  if (auto loose = engine.platform.files->ReadAll(name)) {
+bool ReadResource(Engine& engine, std::string_view name, std::vector<uint8_t>& out, Links links) {
+  if (auto loose = engine.platform.files->ReadAll(name, links)) {
     out = std::move(*loose);
     return true;
   }

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/files.h"
+
 namespace mavelt {
 
 struct Engine;
@@ -120,9 +122,11 @@ bool ReadArchiveEntry(Engine& engine, const ArchiveLocation& entry, std::vector<
 // temporary folder are refused (false).
 bool FetchResourceToTemp(Engine& engine, std::string& name);
 
-// Reads a data file: the loose file first, then the archives (LZSS decoded; kind 1 is the
-// error box of FetchResourceToTemp); false when found nowhere.
-bool ReadResource(Engine& engine, std::string_view name, std::vector<uint8_t>& out);
+// Reads a data file: the loose file first (its links taken as asked: sounds follow them, what a
+// script reads back stays beneath the game folder), then the archives (LZSS decoded; kind 1 is
+// the error box of FetchResourceToTemp); false when found nowhere.
+bool ReadResource(Engine& engine, std::string_view name, std::vector<uint8_t>& out,
+                  Links links = Links::Beneath);
 
 // The Susie archive plug-in interface as shared objects provide it: GetFileInfo(archive path,
 // 0, name, 128, info) fills info; GetFile(archive path, position, destination folder, 0, null,

@@ -171,7 +171,8 @@ SettingsRecord SettingsOf(const Engine& engine) {
   r.readSkip = win.readSkip;
   r.bgmdownmode = p.bgmdownmode;
   r.saveFolder = engine.settings.saveDir;
-  r.automodeTime = p.automodeTime == 0 ? kAutoModeZeroStored : p.automodeTime;
+  const int32_t automodeTime = engine.text.autoModeTime;
+  r.automodeTime = automodeTime == 0 ? kAutoModeZeroStored : automodeTime;
   return r;
 }
 
@@ -202,6 +203,32 @@ void SetSaveFolder(Engine& engine, std::string folder) {
   s.saveDir = std::move(folder);
 }
 
+namespace {
+
+void WriteGlobalVariables(Engine& engine) {
+  if (!engine.settings.globalon) return;
+  PersistedSettings& p = engine.persisted;
+  if (p.globalsUnreadable) {
+    // Writing the cleared variables over a file that could not be read would lose them.
+    if (!p.globalsKeptReported) {
+      ReportWarning(engine, SaveFolderPath(engine, "gloval.sav") +
+                                " is not written, so that the variables it may hold are kept");
+      p.globalsKeptReported = true;
+    }
+    return;
+  }
+  GlobalVariableRecord globals{engine.vars, Border(engine)};
+  WritePersistentFile(engine, SaveFolderPath(engine, "gloval.sav"), Written(globals));
+}
+
+}  // namespace
+
+void SaveGlobalVariables(Engine& engine) {
+  if (!engine.interp.scriptFound) return;
+  MakeSaveFolder(engine);
+  WriteGlobalVariables(engine);
+}
+
 void SavePersistentData(Engine& engine) {
   Interpreter& in = engine.interp;
   // A folder that holds no game is not the player's: nothing is written into it.
@@ -209,18 +236,7 @@ void SavePersistentData(Engine& engine) {
   MakeSaveFolder(engine);
   if (!in.readFlags.empty())
     WritePersistentFile(engine, SaveFolderPath(engine, "kidoku.dat"), Written(in.readFlags));
-  PersistedSettings& p = engine.persisted;
-  if (engine.settings.globalon && p.globalsUnreadable) {
-    // Writing the cleared variables over a file that could not be read would lose them.
-    if (!p.globalsKeptReported) {
-      ReportWarning(engine, SaveFolderPath(engine, "gloval.sav") +
-                                " is not written, so that the variables it may hold are kept");
-      p.globalsKeptReported = true;
-    }
-  } else if (engine.settings.globalon) {
-    GlobalVariableRecord globals{engine.vars, Border(engine)};
-    WritePersistentFile(engine, SaveFolderPath(engine, "gloval.sav"), Written(globals));
-  }
+  WriteGlobalVariables(engine);
   SettingsRecord settings = SettingsOf(engine);
   WritePersistentFile(engine, SaveRootPath(engine, "envdata"), Written(settings));
   if (engine.settings.filelog) {
@@ -293,10 +309,11 @@ std::optional<SettingsRecord> LoadSettings(Engine& engine) {
   // A refused folder was reported when the folder was first read.
   if (!r.saveFolder.empty() && IsSafeSaveFolder(r.saveFolder))
     engine.settings.saveDir = r.saveFolder;
+  // After the definition block: a stored wait replaces what `automode_time` set there.
   if (r.automodeTime == kAutoModeZeroStored) {
-    p.automodeTime = 0;
+    engine.text.autoModeTime = 0;
   } else if (r.automodeTime != 0) {
-    p.automodeTime = r.automodeTime;
+    engine.text.autoModeTime = r.automodeTime;
   }
   engine.window.readSkip = r.readSkip;
   return record;

@@ -24,7 +24,6 @@ struct PersistedSettings {
   int32_t effectAttenuation = 0;
   int32_t musicAttenuation = 0;
   int32_t bgmdownmode = 0;
-  int32_t automodeTime = 0;
   bool globalsSavedThisWait = false;
   // gloval.sav was there at start but could not be read: it is left alone.
   bool globalsUnreadable = false;
@@ -90,6 +89,8 @@ void MakeSaveFolder(Engine& engine);
 // a temporary and renamed over the old one; a file that cannot be written keeps its old
 // contents and is reported with a warning.
 void SavePersistentData(Engine& engine);
+// Writes gloval.sav alone (with `globalon` in effect): before a restart, which reads it again.
+void SaveGlobalVariables(Engine& engine);
 // Local variables cleared; global ones read from gloval.sav or cleared.
 void LoadGlobalVariables(Engine& engine);
 // `kidokuskip`: the read-flag array for the whole script, loaded from kidoku.dat.

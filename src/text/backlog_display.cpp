@@ -42,8 +42,8 @@ class BacklogDisplay {
  public:
   explicit BacklogDisplay(Engine& engine)
       : engine_(engine), b_(engine.text.backlog), t_(engine.textWindow), w_(engine.window) {
-    rw_ = t_.rubyWidth == kRubyHalfCell ? t_.fontWidth / 2 : t_.rubyWidth;
-    rh_ = t_.rubyHeight == kRubyHalfCell ? t_.fontHeight / 2 : t_.rubyHeight;
+    rw_ = RubyCellWidth(t_);
+    rh_ = RubyCellHeight(t_);
   }
 
   // True when the player left the display; false when it was abandoned.

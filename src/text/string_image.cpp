@@ -4,7 +4,10 @@
 
 #include "core/engine.h"
 #include "graphics/image_loader.h"
+#include "mavelt/plugin.h"
 #include "platform/fonts.h"
+#include "plugins/plugin_call.h"
+#include "plugins/plugin_loader.h"
 #include "text/glyph.h"
 #include "text/text_window.h"
 
@@ -83,6 +86,43 @@ void DrawBlended(Engine& engine, Surface& picture, unsigned char first, unsigned
   BlendCoverage(picture, clip, coverage.data(), font.cellWidth, font.cellHeight, x, 0, paint);
 }
 
+// The font plug-in's "Font", or null when `dllfont` names none or one without it.
+MvltFontProc FontPlugin(Engine& engine) {
+  return reinterpret_cast<MvltFontProc>(
+      GetPluginProc(engine, engine.settings.fontDll, MVLT_FONT_ENTRY));
+}
+
+// A cell of the font plug-in: its pixels where it covers them, or in the mask (no colour) its
+// coverage, kept with what earlier cells covered so that overlapping cells keep both.
+void DrawByPlugin(Engine& engine, MvltFontProc plugin, Surface& picture, unsigned char first,
+                  unsigned char second, int32_t x, std::optional<uint32_t> color,
+                  const TextLineFont& font) {
+  constexpr size_t kPixelBytes = 4;
+  const int32_t w = font.cellWidth, h = font.cellHeight;
+  std::vector<uint8_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h) * kPixelBytes, 0);
+  const char text[3] = {static_cast<char>(first), static_cast<char>(second), '\0'};
+  const uint32_t c = color.value_or(kBlack);
+  CallPlugin(engine, plugin, [&] {
+    return plugin(text, pixels.data(), w, h, static_cast<int32_t>(c >> 16 & 0xFF),
+                  static_cast<int32_t>(c >> 8 & 0xFF), static_cast<int32_t>(c & 0xFF),
+                  font.face.c_str());
+  });
+  for (int32_t j = 0; j < std::min(h, picture.height); ++j) {
+    for (int32_t i = 0; i < w; ++i) {
+      const int32_t px = x + i;
+      if (px < 0 || px >= picture.width) continue;
+      const uint8_t* p = &pixels[(static_cast<size_t>(j) * w + i) * kPixelBytes];
+      uint8_t* q = picture.At(px, j);
+      if (!color) {
+        const auto clear = static_cast<uint8_t>(kWhite - p[3]);
+        for (int k = 0; k < 3; ++k) q[k] = std::min(q[k], clear);
+      } else if (p[3] > 0) {
+        std::copy(p, p + 3, q);
+      }
+    }
+  }
+}
+
 // Box growth for the shadow and the outline.
 void GrowForShadow(const TextWindow& t, bool shadow, bool onlyPositive, Box& box) {
   if (!shadow) return;
@@ -136,10 +176,10 @@ void DrawTextLine(Engine& engine, Surface& picture, std::string_view text,
                   std::optional<uint32_t> color, const TextLineFont& font) {
   if (picture.empty()) return;
   uint32_t ink = color.value_or(kBlack);
-  if (!color && font.style != kGlyphFontPlugin) {
-    std::fill(picture.pixels.begin(), picture.pixels.end(), kWhite);
-  }
+  if (!color) std::fill(picture.pixels.begin(), picture.pixels.end(), kWhite);
   if (font.cellWidth <= 0 || font.cellHeight <= 0) return;
+  // Without a font plug-in its style draws anti-aliased.
+  const MvltFontProc plugin = font.style == kGlyphFontPlugin ? FontPlugin(engine) : nullptr;
   int64_t x = 0;
   for (size_t i = 0; i < text.size();) {
     const unsigned char c = static_cast<unsigned char>(text[i]);
@@ -148,19 +188,21 @@ void DrawTextLine(Engine& engine, Surface& picture, std::string_view text,
       continue;
     }
     if (x >= picture.width || picture.height <= 0 || font.pitchY < 0) return;
+    if (c == '\0') return;
+    // A last single-byte character alone in its cell is drawn too: the box has room for it.
     const unsigned char second = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
-    if (c == '\0' || second == '\0') return;
     // A negative pitch walks left: cells entirely left of the picture are not drawn.
     if (x + font.cellWidth + kOutlineGrowth < 0) return;
     const auto at = static_cast<int32_t>(x);
-    if (font.style == kGlyphPlain || font.style == kGlyphOutlined) {
+    if (plugin) {
+      DrawByPlugin(engine, plugin, picture, c, second, at, color, font);
+    } else if (font.style == kGlyphPlain || font.style == kGlyphOutlined) {
       DrawDirect(engine, picture, c, second, at, ink, font);
     } else {
-      // No font plug-in runs on this platform: its style draws anti-aliased.
       DrawBlended(engine, picture, c, second, at, ink, font);
     }
     x += font.pitchX;
-    i += 2;
+    i += second == '\0' ? 1 : 2;
   }
 }
 

@@ -42,8 +42,8 @@ class BlockRenderer {
 
   void Run() {
     Fill();
-    rw_ = t_.rubyWidth == kRubyHalfCell ? t_.fontWidth / 2 : t_.rubyWidth;
-    rh_ = t_.rubyWidth == kRubyHalfCell ? t_.fontHeight / 2 : t_.rubyHeight;
+    rw_ = RubyCellWidth(t_);
+    rh_ = RubyCellHeight(t_);
     ruby_ = text_.find('(') != std::string_view::npos || t_.rubyOn;
     const int32_t reserve = t_.rubyReserve && ruby_ ? rh_ : 0;
     if (t_.vertical) {
@@ -232,9 +232,9 @@ class BlockRenderer {
         i += 2;
         continue;
       }
-      if (c == '\0' || second == '\0') return;
+      // Only two NUL bytes end the text: a last single-byte character is drawn alone.
       DrawCell(c, second);
-      i += 2;
+      i += second == '\0' ? 1 : 2;
       wrapped = false;
       const Lookahead ahead = ScanAhead(text_, i, english, ws.noLineEnd);
       const int k = CharactersKeptTogether(ahead, ws.noLineStart, ws.noLineEnd, ws.kinsokuOff != 0);

@@ -86,7 +86,7 @@ int32_t RubyCellWidth(const TextWindow& t) {
   return t.rubyWidth == kRubyHalfCell ? t.fontWidth / 2 : t.rubyWidth;
 }
 int32_t RubyCellHeight(const TextWindow& t) {
-  return t.rubyWidth == kRubyHalfCell ? t.fontHeight / 2 : t.rubyHeight;
+  return t.rubyHeight == kRubyHalfCell ? t.fontHeight / 2 : t.rubyHeight;
 }
 
 CellPoint CellPosition(const Engine& engine, int32_t column, int32_t line, bool ruby) {
@@ -277,14 +277,23 @@ void RenderRuby(Engine& engine, std::string_view reading, int32_t x, int32_t y, 
     paint.keep = &t.textKeep;
     paint.layer = &t.textLayer;
   }
-  const Rect screen{0, 0, engine.window.screenWidth - 1, engine.window.screenHeight - 1};
+  // The reading sits above its base: on a first line without a gap it would reach over the
+  // window's edge, where no redraw of the window takes it away again. It is cut at the window.
+  const Rect clip{std::max(t.windowX1, 0), std::max(t.windowY1, 0),
+                  std::min(t.windowX2, engine.window.screenWidth - 1),
+                  std::min(t.windowY2, engine.window.screenHeight - 1)};
+  if (clip.left > clip.right || clip.top > clip.bottom) return;
   std::vector<uint8_t> coverage;
   for (int32_t i = 0; i + 1 < n; i += 2) {
     RasteriseCell(engine, face, rw, rh, rw, rh, true, t.textBold != 0,
                   static_cast<unsigned char>(reading[static_cast<size_t>(i)]),
                   static_cast<unsigned char>(reading[static_cast<size_t>(i) + 1]), coverage);
-    BlendCoverage(engine.graphics.screenSurface, screen, coverage.data(), rw, rh, px, py, paint);
-    if (record) GrowTextBounds(t, px, py, rw, rh);
+    BlendCoverage(engine.graphics.screenSurface, clip, coverage.data(), rw, rh, px, py, paint);
+    const int32_t left = std::max(px, clip.left), top = std::max(py, clip.top);
+    const int32_t right = std::min(px + rw - 1, clip.right);
+    const int32_t bottom = std::min(py + rh - 1, clip.bottom);
+    if (record && left <= right && top <= bottom)
+      GrowTextBounds(t, left, top, right - left + 1, bottom - top + 1);
     if (t.vertical) {
       py += step;
     } else {

@@ -165,7 +165,7 @@ struct CellPoint {
   int32_t y = 0;
 };
 CellPoint CellPosition(const Engine& engine, int32_t column, int32_t line, bool ruby);
-// Ruby cell size: rubyWidth x rubyHeight, or half the main cell.
+// Ruby cell size: rubyWidth x rubyHeight, each side -1 taking half the main cell's.
 int32_t RubyCellWidth(const TextWindow& t);
 int32_t RubyCellHeight(const TextWindow& t);
 

@@ -66,6 +66,12 @@ int32_t TrackbarPosition(int32_t value, int minimum, int maximum) {
   return value;
 }
 
+// The settings dialogs end with OK, which keeps what the player set, and Cancel.
+void AddOkCancel(DialogModel& d, std::string_view ok = menu_sjis::kLabelOk) {
+  d.controls.push_back(Button(kIdOk, ok, true));
+  d.controls.push_back(Button(kIdCancel, menu_sjis::kLabelCancel, false));
+}
+
 // One horizontal slider under a caption, fast at the left end, slow at the right.
 DialogModel SpeedDialog(std::string_view title, std::string_view caption, int minimum, int maximum,
                         int32_t value) {
@@ -75,6 +81,7 @@ DialogModel SpeedDialog(std::string_view title, std::string_view caption, int mi
   s.minimumLabel = menu_sjis::kLabelFast;
   s.maximumLabel = menu_sjis::kLabelSlow;
   d.controls.push_back(s);
+  AddOkCancel(d);
   return d;
 }
 
@@ -119,8 +126,7 @@ void RunCdDriveDialog(Engine& engine) {
   if (!drive.empty()) list.entries.push_back(drive);
   list.value = drive.empty() ? 0 : 1;
   d.controls.push_back(list);
-  d.controls.push_back(Button(kIdOk, menu_sjis::kLabelOk, true));
-  d.controls.push_back(Button(kIdCancel, menu_sjis::kLabelCancel, false));
+  AddOkCancel(d);
   if (engine.platform.chrome->RunDialog(d) != DialogEnd::Accepted) return;
   const DialogControl& chosen = *d.Find(kIdDriveList);
   drive = chosen.value <= 0 ? std::string() : chosen.entries[chosen.value];
@@ -134,26 +140,48 @@ void RunCdDriveDialog(Engine& engine) {
   }
 }
 
+// The volumes as they were when the dialog opened, for Cancel.
+struct VolumesBefore {
+  int32_t voice, effect, music, storedMusic, musicBase;
+};
+
 void RunVolumeDialog(Engine& engine) {
   DialogModel d;
   d.title = menu_sjis::kTitleVolume;
-  const PersistedSettings& p = engine.persisted;
+  PersistedSettings& p = engine.persisted;
+  SoundShared& shared = *engine.audio.shared;
+  const VolumesBefore before{p.voiceAttenuation, p.effectAttenuation,
+                             shared.musicAttenuation.load(), p.musicAttenuation,
+                             shared.musicBaseAttenuation.load()};
   const bool noMusic = engine.settings.delbgmvol != 0;
   for (auto [id, label, value] :
-       {std::tuple{kIdVoiceSlider, menu_sjis::kLabelVoice, p.voiceAttenuation},
-        std::tuple{kIdEffectSlider, menu_sjis::kLabelEffects, p.effectAttenuation},
-        std::tuple{kIdMusicSlider, menu_sjis::kLabelMusic,
-                   engine.audio.shared->musicAttenuation.load()}}) {
+       {std::tuple{kIdVoiceSlider, menu_sjis::kLabelVoice, before.voice},
+        std::tuple{kIdEffectSlider, menu_sjis::kLabelEffects, before.effect},
+        std::tuple{kIdMusicSlider, menu_sjis::kLabelMusic, before.music}}) {
     DialogControl s = Slider(id, label, kAttenuationMin, kAttenuationMax, value);
     s.vertical = true;
+    s.showsVolume = true;
     s.value = TrackbarPosition(value, kAttenuationMin, kAttenuationMax);
     s.enabled = !(noMusic && id == kIdMusicSlider);
     d.controls.push_back(s);
   }
+  AddOkCancel(d);
   if (noMusic) d.width = kNarrowVolumeWidth;
-  d.changed = [&engine](DialogModel& model, int) { ApplyVolumeDialog(engine, model, false); };
-  engine.platform.chrome->RunDialog(d);
-  ApplyVolumeDialog(engine, d, true);
+  // The sound follows the sliders while they move, so that the player hears the choice.
+  bool moved = false;
+  d.changed = [&engine, &moved](DialogModel& model, int) {
+    moved = true;
+    ApplyVolumeDialog(engine, model, false);
+  };
+  if (engine.platform.chrome->RunDialog(d) == DialogEnd::Accepted) {
+    ApplyVolumeDialog(engine, d, true);
+    return;
+  }
+  // Cancel: the sound and the stored volumes go back to what they were.
+  if (!moved) return;
+  ApplyVolumes(engine, before.voice, before.effect, before.music, true);
+  p.musicAttenuation = before.storedMusic;
+  shared.musicBaseAttenuation = before.musicBase;
 }
 
 void RunTextSpeedDialog(Engine& engine) {
@@ -163,7 +191,7 @@ void RunTextSpeedDialog(Engine& engine) {
   delay = TrackbarPosition(delay, minimum, maximum);
   DialogModel d = SpeedDialog(menu_sjis::kTitleTextSpeed, menu_sjis::kLabelDisplaySpeed, minimum,
                               maximum, delay);
-  engine.platform.chrome->RunDialog(d);
+  if (engine.platform.chrome->RunDialog(d) != DialogEnd::Accepted) return;
   delay = d.Find(kIdSpeedSlider)->value;
   engine.text.writer.speedTable[kSpeedSlow] = delay;
 }
@@ -175,7 +203,7 @@ void RunAutoSpeedDialog(Engine& engine) {
   time = TrackbarPosition(time, minimum, maximum);
   DialogModel d =
       SpeedDialog(menu_sjis::kTitleAutoSpeed, menu_sjis::kLabelAutoSpeed, minimum, maximum, time);
-  engine.platform.chrome->RunDialog(d);
+  if (engine.platform.chrome->RunDialog(d) != DialogEnd::Accepted) return;
   time = d.Find(kIdSpeedSlider)->value;
 }
 
@@ -193,8 +221,7 @@ bool RunSaveLoadDialog(Engine& engine, bool save) {
     taken.push_back(status.exists);
   }
   d.controls.push_back(list);
-  d.controls.push_back(Button(kIdOk, save ? menu_sjis::kLabelSave : menu_sjis::kLabelLoad, true));
-  d.controls.push_back(Button(kIdCancel, menu_sjis::kLabelCancel, false));
+  AddOkCancel(d, save ? menu_sjis::kLabelSave : menu_sjis::kLabelLoad);
   if (engine.platform.chrome->RunDialog(d) != DialogEnd::Accepted) return false;
   const int32_t index = d.Find(kIdSlotList)->value;
   if (index < 0 || index >= static_cast<int32_t>(taken.size())) return false;

@@ -182,8 +182,9 @@ void LeaveFullScreen(Engine& engine) {
     w.displaySwitching = 0;
     return;
   }
+  // The host puts the window back where the player had it; centring it again would move a
+  // window the player placed.
   PresentScreen(engine);
-  host.CenterWindow();
   PostHotZoneProbe(engine);
   w.displaySwitching = 0;
 }

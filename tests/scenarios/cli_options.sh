@@ -61,6 +61,18 @@ for program in "$@"; do
       "$program" --headless "$work/nogame" >/dev/null 2>&1
       [ -z "$(ls -A "$work/nogame")" ] || fail "mavelt wrote into a folder with no game: $(ls -A "$work/nogame")"
       ;;
+    mavelt-check)
+      expect "mavelt-check no folder" 2 err "no game folder given" -- "$program"
+      expect "mavelt-check no such folder" 2 err "no such folder" -- "$program" "$work/absent"
+      expect "mavelt-check two folders" 2 err "one game folder only" -- "$program" a b
+      mkdir -p "$work/clean" "$work/faulty"
+      printf '*define\ngame\n*start\nend\n' >"$work/clean/0.txt"
+      printf '*define\ngame\n*start\ngoto *gone\n' >"$work/faulty/0.txt"
+      expect "mavelt-check clean game" 0 out "^mavelt-check: 0 errors" -- "$program" "$work/clean"
+      expect "mavelt-check game with an error" 1 out "0.txt:4:6: error: no label \*gone" \
+        -- "$program" "$work/faulty"
+      expect "mavelt-check --json" 1 out '"errors": 1' -- "$program" --json "$work/faulty"
+      ;;
     mavelt-arc)
       expect "mavelt-arc no command" 2 err "no command given" -- "$program"
       expect "mavelt-arc unknown command" 2 err "unknown command 'squash'" -- "$program" squash a b

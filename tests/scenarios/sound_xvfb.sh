@@ -9,41 +9,10 @@
 set -u
 MAVELT=${1:?usage: sound_xvfb.sh MAVELT_BINARY DEMO_DIR}
 DEMO=${2:?usage: sound_xvfb.sh MAVELT_BINARY DEMO_DIR}
-SKIP=77
-
-for tool in Xvfb sox; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit $SKIP
-  fi
-done
-
-TMP=$(mktemp -d /tmp/mavelt-sound-xvfb-XXXXXX)
-XVFB_PID=""
-GAME_PID=""
-cleanup() {
-  for pid in $GAME_PID $XVFB_PID; do
-    kill "$pid" 2>/dev/null
-  done
-  sleep 0.2
-  for pid in $GAME_PID $XVFB_PID; do
-    kill -9 "$pid" 2>/dev/null
-  done
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$TMP/display" >"$TMP/xvfb.log" 2>&1 &
-XVFB_PID=$!
-for _ in $(seq 50); do
-  [ -s "$TMP/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$TMP/display" ]; then
-  echo "SKIP: Xvfb did not start"
-  exit $SKIP
-fi
-export DISPLAY=":$(head -n1 "$TMP/display")"
+. "$(dirname "$0")/xvfb_session.sh"
+xvfb_require Xvfb sox
+xvfb_session sound-xvfb
+xvfb_start
 
 cp -r "$DEMO" "$TMP/game"
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$TMP/played.raw" SDL_RENDER_DRIVER=software \

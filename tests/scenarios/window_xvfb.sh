@@ -1,37 +1,18 @@
 #!/usr/bin/env bash
 # The real window under a virtual X server: the window has the game's size plus the menu bar,
-# Alt+Enter switches to full screen and back, closing asks the quit question and "いいえ"
-# keeps the game running, an idle game uses next to no CPU, and "はい" ends it with exit 0.
+# Alt+Enter switches to full screen and back (to the same place and size), closing asks the
+# quit question and "いいえ" keeps the game running, an idle game uses next to no CPU, "はい"
+# ends it with exit 0, and an open drop-down of the menu bar keeps Escape and clicks from the
+# game.
 #
 # Usage: window_xvfb.sh MAVELT_BINARY. Exits 77 (skipped) when Xvfb or the X tools are missing,
 # or when a check could not run here (no window manager for full screen, no waiting command).
 
 set -u
 MAVELT=${1:?usage: window_xvfb.sh MAVELT_BINARY}
-SKIP=77
-
-for tool in Xvfb xwininfo xdotool xwd convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit $SKIP
-  fi
-done
-
-TMP=$(mktemp -d /tmp/mavelt-xvfb-XXXXXX)
-XVFB_PID=""
-WM_PID=""
-GAME_PID=""
-cleanup() {
-  for pid in $GAME_PID $WM_PID $XVFB_PID; do
-    kill "$pid" 2>/dev/null
-  done
-  sleep 0.2
-  for pid in $GAME_PID $WM_PID $XVFB_PID; do
-    kill -9 "$pid" 2>/dev/null
-  done
-  rm -rf "$TMP"
-}
-trap cleanup EXIT
+. "$(dirname "$0")/xvfb_session.sh"
+xvfb_require Xvfb xwininfo xdotool xwd convert
+xvfb_session xvfb
 
 failures=0
 skipped=0
@@ -42,16 +23,6 @@ fail() {
 skip() {
   echo "SKIP: $*"
   skipped=1
-}
-
-# Waits up to $2 tenths of a second for the command $1 to succeed.
-wait_for() {
-  local tries=$2
-  while ((tries-- > 0)); do
-    if eval "$1"; then return 0; fi
-    sleep 0.1
-  done
-  return 1
 }
 
 # The game: a command that waits for the player, found by asking the headless runner.
@@ -72,14 +43,7 @@ if [ -z "$WAIT_COMMAND" ]; then
   printf '*define\r\ngame\r\n*start\r\nend\r\n' >"$GAME/0.txt"
 fi
 
-: >"$TMP/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$TMP/display" >"$TMP/xvfb.log" 2>&1 &
-XVFB_PID=$!
-if ! wait_for '[ -s "$TMP/display" ]' 50; then
-  echo "SKIP: Xvfb did not start"
-  exit $SKIP
-fi
-export DISPLAY=":$(head -n1 "$TMP/display")"
+xvfb_start
 export SDL_RENDER_DRIVER=software
 export XDG_RUNTIME_DIR=$TMP
 # Under AddressSanitizer: SDL unloads the X11 libraries it opened before the leak check runs,
@@ -109,28 +73,11 @@ fi
 "$MAVELT" "$GAME" >"$TMP/game.log" 2>&1 &
 GAME_PID=$!
 
-# The main window: the one of class mavelt that is mapped.
-main_window() {
-  local id
-  for id in $(xdotool search --class mavelt 2>/dev/null); do
-    if xwininfo -id "$id" 2>/dev/null | grep -q "IsViewable"; then
-      echo "$id"
-      return 0
-    fi
-  done
-  return 1
-}
 # Sum of the red, green and blue of a pixel of the screen.
 pixel() {
   xwd -root -silent | convert xwd:- -crop "1x1+$1+$2" -format '%[fx:int(255*(r+g+b))]' info:
 }
 size_of() { xwininfo -id "$1" 2>/dev/null | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w " " h}'; }
-# Position and size on the screen: "X Y W H".
-geometry_of() {
-  xwininfo -id "$1" 2>/dev/null |
-    awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} /Width:/ {w=$2}
-         /Height:/ {h=$2} END {print x " " y " " w " " h}'
-}
 # Waits until the window manager has stopped moving the window (three equal readings).
 settle() {
   local last="" same=0 now tries=50
@@ -157,6 +104,10 @@ else
 fi
 
 if [ -n "$WM_PID" ]; then
+  # Placed away from the centre first, so that a window centred again on the way back shows.
+  xdotool windowmove "$WIN" 100 80
+  settle "$WIN"
+  placed=$(geometry_of "$WIN")
   xdotool windowfocus --sync "$WIN" 2>/dev/null
   xdotool key --clearmodifiers alt+Return
   if wait_for '[ "$(size_of "$WIN")" = "1280 1024" ]' 80; then
@@ -184,6 +135,12 @@ if [ -n "$WM_PID" ]; then
     echo "ok: Alt+Enter returns to the window"
   else
     fail "back in window mode the window is $(size_of "$WIN")"
+  fi
+  settle "$WIN"
+  if [ "$(geometry_of "$WIN")" = "$placed" ]; then
+    echo "ok: the window comes back where and as large as it was ($placed)"
+  else
+    fail "the window stood at $placed before full screen and at $(geometry_of "$WIN") after it"
   fi
 
   # Choosing 画面 > フルスクリーン on the menu bar posts the full-screen command. The item is
@@ -267,6 +224,96 @@ if kill -0 "$GAME_PID" 2>/dev/null; then
   else
     fail "no quit question the second time"
   fi
+fi
+
+# The menu bar's drop-downs, in a second game: a page that waits, a right-click menu with two
+# items and, after the page, a white screen. While a drop-down is open, Escape and a right
+# click only close it (no right-click menu), and a left click outside closes it without
+# clicking the game (the screen stays black).
+menu_game() {
+  mkdir -p "$TMP/menus"
+  # あ, a page wait; the screen turns white; い, a page wait.
+  printf '*define\r\nrmenu "SAVE",save,"EXIT",end\r\ngame\r\n*start\r\n\x82\xa0\\\r\n' \
+    >"$TMP/menus/0.txt"
+  printf 'bg white,1\r\n\x82\xa2\\\r\nend\r\n' >>"$TMP/menus/0.txt"
+  "$MAVELT" "$TMP/menus" >"$TMP/game.log" 2>&1 &
+  GAME_PID=$!
+  if ! wait_for 'WIN=$(main_window)' 50; then
+    fail "no window appeared for the menu game"
+    return
+  fi
+  settle "$WIN"
+  read -r wx wy _ <<<"$(geometry_of "$WIN")"
+  # Brightness (the brightest pixel, or the mean) of the picture's middle rows, where the
+  # right-click menu's items show and no drop-down reaches.
+  middle() {
+    xwd -root -silent | convert xwd:- -crop "640x240+$wx+$((wy + 140))" \
+      -format "%[fx:int(255*${1:-maxima})]" info:
+  }
+  # The drop-down of 画面 under its entry: the picture there is black, the drop-down is not.
+  dropdown_open() { [ "$(pixel $((wx + 90)) $((wy + 32)))" != "0" ]; }
+  open_dropdown() {
+    xdotool mousemove --window "$WIN" 14 8 click 1
+    wait_for dropdown_open 30
+  }
+  # Waits a moment for the game to react (it must not), then reads the picture.
+  quiet_middle() {
+    sleep 1
+    middle
+  }
+  xdotool windowfocus --sync "$WIN" 2>/dev/null
+  if ! open_dropdown; then
+    fail "the drop-down of 画面 did not open"
+    return
+  fi
+  xdotool mousemove --window "$WIN" 320 300
+  xdotool key Escape
+  if wait_for '! dropdown_open' 30 && [ "$(quiet_middle)" = "0" ]; then
+    echo "ok: Escape closes an open drop-down and opens no right-click menu"
+  else
+    fail "Escape with the drop-down open: drop-down open? $(dropdown_open && echo yes || echo no), middle of the picture $(middle)"
+  fi
+  for place in "on the drop-down:40 32" "over the picture:320 300"; do
+    open_dropdown
+    read -r x y <<<"${place#*:}"
+    xdotool mousemove --window "$WIN" "$x" "$y" click 3
+    if wait_for '! dropdown_open' 30 && [ "$(quiet_middle)" = "0" ]; then
+      echo "ok: a right click ${place%%:*} closes the drop-down and opens no right-click menu"
+    else
+      fail "right click ${place%%:*}: drop-down open? $(dropdown_open && echo yes || echo no), middle of the picture $(middle)"
+    fi
+  done
+  open_dropdown
+  xdotool mousemove --window "$WIN" 320 300 click 1
+  if wait_for '! dropdown_open' 30 && [ "$(quiet_middle)" = "0" ]; then
+    echo "ok: a left click outside closes the drop-down without clicking the game"
+  else
+    fail "left click outside the drop-down: drop-down open? $(dropdown_open && echo yes || echo no), middle of the picture $(middle)"
+  fi
+  # The same presses with no drop-down open do reach the game: the checks above could fail.
+  xdotool key Escape
+  if wait_for '[ "$(middle)" != "0" ]' 30; then
+    echo "ok: Escape at the page opens the right-click menu"
+  else
+    fail "Escape at the page opened no right-click menu"
+  fi
+  xdotool click 3
+  wait_for '[ "$(middle)" = "0" ]' 30
+  xdotool click 1
+  # White under the text window's shade.
+  if wait_for '[ "$(middle mean)" -gt 100 ]' 30; then
+    echo "ok: a left click at the page goes on to the white screen"
+  else
+    fail "a left click at the page did not go on (middle of the picture $(middle mean))"
+  fi
+  kill "$GAME_PID" 2>/dev/null
+  wait "$GAME_PID" 2>/dev/null
+  GAME_PID=""
+}
+if [ "$WAIT_COMMAND" = "click" ]; then
+  menu_game
+else
+  skip "no click wait: the drop-down checks not made"
 fi
 
 if [ $failures -ne 0 ]; then

@@ -28,6 +28,8 @@ MAY_INCLUDE = {
     "core": LOW | {"storage", "core"} | PEERS,
     "registry": LOW | {"storage", "core", "registry"} | PEERS,
     "authoring": LOW | {"storage", "graphics", "authoring"},
+    # The script checker reuses the engine's loader and readers from above every folder.
+    "check": LOW | {"storage", "core", "registry", "check"} | PEERS,
     "app": LOW | {"storage", "core", "registry", "app"} | PEERS,
 }
 

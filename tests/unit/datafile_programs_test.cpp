@@ -46,16 +46,6 @@ TEST(DataFilePrograms, AddressesAreToldFromFileNames) {
   EXPECT_FALSE(IsAddress("1http://x"));
 }
 
-std::vector<std::string> Started(TestGame& g) {
-  std::vector<std::string> out;
-  for (const StartedProgram& p : g.host().programs().started()) {
-    std::string line = p.kind == StartedProgram::Kind::Program ? "run" : "open";
-    for (const std::string& a : p.arguments) line += "|" + a;
-    out.push_back(line);
-  }
-  return out;
-}
-
 TEST(DataFilePrograms, HeadlessRunsRecordWhatWouldBeStarted) {
   TestGame g;
   g.Write("tools/setup.sh", "#!/bin/sh\n");
@@ -69,7 +59,7 @@ TEST(DataFilePrograms, HeadlessRunsRecordWhatWouldBeStarted) {
         "shell \"README.TXT\"\n"
         "shell \"..\\outside.txt\"\n"
         "shell \"nothing.txt\"\nend\n");
-  EXPECT_EQ(Started(g), (std::vector<std::string>{
+  EXPECT_EQ(StartedPrograms(g), (std::vector<std::string>{
                             "run|" + g.dir() + "/tools/setup.sh|--lang|日本",
                             "run|viewer|page.html",
                             "open|http://example.com/",

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/script.h"
-#include "platform/posix/posix_files.h"
 #include "core/startup.h"
+#include "platform/posix/posix_files.h"
 #include "registry/command_tables.h"
 #include "test_game.h"
 
@@ -201,6 +201,27 @@ TEST(Executor, ResetWeighsOnTheStatementBudget) {
   EXPECT_EQ(engine.outcome.exit, RunOutcome::Exit::Timeout);
   EXPECT_GE(engine.vars.numeric[200], 2);
   EXPECT_LE(engine.vars.numeric[200], 5);
+}
+
+// Loops of costly statements that never wait: the clock stands still, so only the busy guard
+// can end them, and it must weigh each statement by its work, not count it as one.
+TEST(Executor, CostlyLoopsWithTheClockStandingEndAsBusy) {
+  struct Case {
+    const char* name;
+    const char* script;
+  };
+  const Case cases[] = {
+      {"save and load", "*define\ngame\n*start\n*l\nsavegame 1\nloadgame 1\ngoto *l\n"},
+      {"restart in the definition block", "*define\ndefinereset\ngame\n*start\nend\n"},
+      {"reset", "*define\ngame\n*start\nreset\n"},
+      {"instant effect", "*define\ngame\n*start\n*l\nbg black,1\ngoto *l\n"},
+  };
+  for (const Case& c : cases) {
+    TestGame g;
+    g.Write("0.txt", c.script);
+    EXPECT_EQ(g.Run(), 0) << c.name;
+    EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::Busy) << c.name;
+  }
 }
 
 TEST(Executor, DefineresetReadsTheScriptAgain) {

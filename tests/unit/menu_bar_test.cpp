@@ -375,6 +375,72 @@ TEST(SettingsDialogs, VolumeSlidersStoreTheAttenuations) {
   EXPECT_EQ(narrow.host().chrome().shownDialogs()[0].width, 140);
 }
 
+TEST(SettingsDialogs, VolumeSlidersShowTheVolumesAndCancelPutsThemBack) {
+  // The script's volumes 70, 55 and 40 are attenuations 30, 45 and 60.
+  struct Case {
+    const char* name;
+    const char* answer;
+    int32_t voice, effect, music;
+  };
+  const Case cases[] = {
+      {"OK keeps the moved sliders", "1006=0 1007=100 1008=5 ok", 0, 100, 5},
+      {"Cancel puts the volumes back", "1006=0 1007=100 1008=5 cancel", 30, 45, 60},
+      {"Cancel without a move changes nothing", "cancel", 30, 45, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestGame g(TestGame::kInMemory);
+    g.Script("", "voicevol 70\nsevol 55\nbgmvol 40\nwait 1000\nend\n");
+    g.Run(std::string("10 menu 40024\n20 answer ") + c.answer + "\n");
+    const Engine& e = g.engine();
+    EXPECT_EQ(e.persisted.voiceAttenuation, c.voice);
+    EXPECT_EQ(e.persisted.effectAttenuation, c.effect);
+    EXPECT_EQ(e.persisted.musicAttenuation, c.music);
+    EXPECT_EQ(e.audio.shared->musicAttenuation.load(), c.music);
+    EXPECT_EQ(e.audio.shared->musicBaseAttenuation.load(), c.music);
+  }
+
+  // Unmoved, each slider stands at its attenuation and reads as the volume; OK and Cancel end
+  // the dialog.
+  TestGame g(TestGame::kInMemory);
+  g.Script("", "voicevol 70\nsevol 55\nbgmvol 40\nwait 1000\nend\n");
+  g.Run("10 menu 40024\n20 answer ok\n");
+  ASSERT_EQ(g.host().chrome().shownDialogs().size(), 1u);
+  const DialogModel& d = g.host().chrome().shownDialogs()[0];
+  std::string sliders, buttons;
+  for (const DialogControl& c : d.controls) {
+    if (c.kind == DialogControlKind::Slider) {
+      sliders +=
+          Utf8(c.label) + " " + std::to_string(c.value) + "/" + std::to_string(c.Shown()) + " ";
+    } else if (c.kind == DialogControlKind::Button) {
+      buttons += Utf8(c.label) + (c.accepts ? "(accepts) " : " ");
+    }
+  }
+  EXPECT_EQ(sliders, "ボイス 30/70 効果音 45/55 ＢＧＭ 60/40 ");
+  EXPECT_EQ(buttons, "OK(accepts) ｷｬﾝｾﾙ ");
+}
+
+TEST(SettingsDialogs, SpeedDialogsKeepTheirValueOnCancel) {
+  TestGame g(TestGame::kInMemory);
+  const char* define = "settextspeed 0,100\nautomode_time2 100,2000,5000\n";
+  const char* game = "textspeed 10,20,30\nwait 1000\nend\n";
+  TestGame untouched(TestGame::kInMemory);
+  untouched.Script(define, game);
+  untouched.Run();
+  g.Script(define, game);
+  g.Run("10 menu 40030\n20 answer 1006=35 cancel\n30 menu 40031\n40 answer 1006=4000 cancel\n");
+  EXPECT_EQ(g.engine().textWindow.charDelay, untouched.engine().textWindow.charDelay);
+  EXPECT_EQ(g.engine().text.writer.speedTable[0], untouched.engine().text.writer.speedTable[0]);
+  EXPECT_EQ(g.engine().text.autoModeTime, 2000);
+  const auto& shown = g.host().chrome().shownDialogs();
+  ASSERT_EQ(shown.size(), 2u);
+  for (const DialogModel& d : shown) {
+    ASSERT_EQ(d.controls.size(), 3u);
+    EXPECT_TRUE(d.controls[1].accepts);
+    EXPECT_FALSE(d.controls[2].accepts);
+  }
+}
+
 TEST(SettingsDialogs, CdDriveOkChoosesTheDefaultDrive) {
   TestGame g(TestGame::kInMemory);
   g.Script("", "end\n");

@@ -39,6 +39,18 @@ TEST(PersistentData, GlobalVariablesOutliveTheRunLocalOnesDoNot) {
   EXPECT_EQ(g.Num(5), 9);  // set again by the second run, not restored
 }
 
+TEST(PersistentData, GlobalVariablesSurviveARestart) {
+  TestGame g;
+  // Counts its restarts in a global variable: without it kept, the count never grows.
+  g.Script("globalon\n", "inc %200:mov $201,\"kept\"\nif %200<3 definereset\nmov %1,%200\nend\n");
+  HeadlessOptions options;
+  options.untilMs = 10000;
+  EXPECT_EQ(g.Run("", options), 0);
+  EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End);
+  EXPECT_EQ(g.Num(1), 3);
+  EXPECT_EQ(g.Str(201), "kept");
+}
+
 TEST(PersistentData, FilesThatAreNoRegularFilesAreIgnored) {
   TestGame g;
   g.Script("globalon\n", "mov %1,%250\nmov %250,3\nend\n");
@@ -63,7 +75,7 @@ TEST(PersistentData, WithoutGlobalonNoVariableFileAndAMovedBorderShiftsIt) {
   EXPECT_EQ(g.Num(1), 11);
 }
 
-TEST(PersistentData, SettingsRecordKeepsMenuChoicesAndAutoModeZero) {
+TEST(PersistentData, SettingsRecordKeepsMenuChoices) {
   TestGame g;
   g.Script("", "click\nend\n");
   EXPECT_EQ(g.Run("1000 menu 40014\n1100 menu 40007\n1200 click 1 1\n"), 0);
@@ -71,12 +83,38 @@ TEST(PersistentData, SettingsRecordKeepsMenuChoicesAndAutoModeZero) {
   ASSERT_GE(env.size(), 16u);
   EXPECT_EQ(env[8], 0);   // text speed slow
   EXPECT_EQ(env[12], 1);  // one page at a time
-  // The automatic-mode wait 0 is stored as 99999 (the record's last field).
-  EXPECT_EQ(env.substr(env.size() - 4), std::string("\x9f\x86\x01\x00", 4));
   EXPECT_EQ(g.Run("1000 click 1 1\n"), 0);
   EXPECT_EQ(g.engine().window.textSpeed, 0);
   EXPECT_EQ(g.engine().window.pageMode, 1);
-  EXPECT_EQ(g.engine().persisted.automodeTime, 0);
+}
+
+// The automatic-mode wait that a run ends with is written (0 as 99999, the record's last
+// field) and is the wait of the next run, over what the definition block set.
+TEST(PersistentData, AutoModeWaitIsKeptForTheNextRun) {
+  struct Case {
+    const char* name;
+    const char* lines;
+    const char* input;
+    std::string stored;
+    int32_t next;
+  };
+  const Case cases[] = {
+      {"set by the script", "automode_time 2500\nend\n", "", std::string("\xc4\x09\0\0", 4), 2500},
+      {"zero", "automode_time 0\nend\n", "", std::string("\x9f\x86\x01\x00", 4), 0},
+      {"chosen on the slider", "wait 1000\nend\n", "10 menu 40031\n20 answer 1006=300\n",
+       std::string("\x2c\x01\0\0", 4), 300},
+  };
+  for (const Case& c : cases) {
+    TestGame g;
+    g.Script("automode_time2 100,700,5000\n", c.lines);
+    EXPECT_EQ(g.Run(c.input), 0) << c.name;
+    std::string env = ReadAll(g.dir() + "/envdata");
+    ASSERT_GE(env.size(), 4u) << c.name;
+    EXPECT_EQ(env.substr(env.size() - 4), c.stored) << c.name;
+    g.Script("automode_time2 100,700,5000\n", "end\n");
+    EXPECT_EQ(g.Run(), 0) << c.name;
+    EXPECT_EQ(g.engine().text.autoModeTime, c.next) << c.name;
+  }
 }
 
 TEST(PersistentData, ReadFlagsCoverTheScriptInWholeBytes) {
@@ -147,7 +185,7 @@ TEST(PersistentData, EveryFileReadBackAndWrittenAgainIsTheSameFile) {
   auto env = Bytes(g.dir() + "/envdata");
   EXPECT_EQ(Rewritten(env, settings), env);
   EXPECT_EQ(settings.textSpeed, e.window.textSpeed);
-  EXPECT_EQ(settings.automodeTime, 99999);
+  EXPECT_EQ(settings.automodeTime, e.text.autoModeTime);
 
   std::vector<uint8_t> flags(e.interp.readFlags.size());
   auto kidoku = Bytes(g.dir() + "/kidoku.dat");

@@ -10,6 +10,7 @@
 #include "graphics/png_decoder.h"
 #include "graphics_fixture.h"
 #include "image_test_pictures.h"
+#include "movie_test_movies.h"
 #include "sprite_test_game.h"
 #include "test_game.h"
 
@@ -67,6 +68,21 @@ TEST(ExecDll, AMissingPluginOrEntryIsAnErrorBox) {
     s.Run("", std::string("exec_dll \"") + dll + "\"\nend\n");
     EXPECT_EQ(s.Error(), "エラー / exec_dllへのDLL指定が不正です");
   }
+}
+
+// The busy flag is the movie's too: a plug-in called while an asynchronous movie plays leaves
+// it set until the movie stops.
+TEST(ExecDll, AnAsynchronousMovieStaysBusyAfterThePluginReturns) {
+  REQUIRE_TEST_MOVIES();
+  ToolGame s;
+  s.game.Write("red.mpg", TestMovie("red.mpg"));
+  s.game.Script("",
+                "movie \"red.mpg\",async\nexec_dll \"tool.dll/echo\"\nwait 500\nmovie stop\n"
+                "wait 100\nend\n");
+  ObservedRun run({});
+  run.Run(s.game);
+  ASSERT_EQ(run.outcome().exit, RunOutcome::Exit::End);
+  EXPECT_EQ(run.BusyUntil() - run.BusyFrom(), 500u);
 }
 
 TEST(PluginExports, DrawIntoTheScreenAndReportSprites) {

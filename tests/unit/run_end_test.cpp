@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "core/error_box.h"
+#include "debug/state_dump.h"
 #include "platform/posix/posix_files.h"
 #include "test_game.h"
 
@@ -60,6 +61,46 @@ TEST(RunEnd, EndAndConfirmedCloseDestroyTheWindowAtTheTop) {
     EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End) << c.name;
     EXPECT_TRUE(g.engine().window.destroyed) << c.name;
     EXPECT_TRUE(g.engine().platform.files->Exists("envdata")) << c.name;
+  }
+}
+
+// Answers of the input file wait for a box without holding back the events behind them; a box
+// takes the next answer, waiting for its time, and what no box took is in the dump.
+TEST(RunEnd, AnswersWaitForABoxWithoutHoldingBackOtherInput) {
+  struct Case {
+    const char* name;
+    const char* script;
+    const char* input;
+    uint32_t endsAt;
+    int32_t yes;  // %1 after the question, or -1 when there is none
+    const char* unused;
+  };
+  const Case cases[] = {
+      {"an answer between clicks that no box takes", "click\nclick\nend\n",
+       "1000 click 10 10\n1200 answer Taro\n1500 click 10 10\n", 1500, -1,
+       "[{\"time_ms\": 1200, \"answer\": \"Taro\"}]"},
+      {"an answer before the clicks that no box takes", "click\nclick\nend\n",
+       "500 answer Taro\n1000 click 10 10\n1500 click 10 10\n", 1500, -1,
+       "[{\"time_ms\": 500, \"answer\": \"Taro\"}]"},
+      {"an early answer taken by a later box", "click\nyesnobox %1,\"q\",\"t\"\nclick\nend\n",
+       "500 answer no\n1000 click 10 10\n2000 click 10 10\n", 2000, 0, "[]"},
+      {"a box that waits for its answer's time", "click\nyesnobox %1,\"q\",\"t\"\nend\n",
+       "1000 click 10 10\n1500 answer no\n", 1500, 0, "[]"},
+  };
+  for (const Case& c : cases) {
+    TestGame g;
+    g.Script("", c.script);
+    EXPECT_EQ(g.Run(c.input), 0) << c.name;
+    EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::End) << c.name;
+    EXPECT_EQ(g.host().NowMs(), c.endsAt) << c.name;
+    if (c.yes >= 0) {
+      EXPECT_EQ(g.Num(1), c.yes) << c.name;
+    }
+    const std::string dump =
+        DumpStateJson(g.engine(), g.host().shownBoxes(), g.host().events().unusedAnswers());
+    EXPECT_NE(dump.find(std::string("\"unused_answers\": ") + c.unused), std::string::npos)
+        << c.name << "\n"
+        << dump;
   }
 }
 

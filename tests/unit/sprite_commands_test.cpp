@@ -244,6 +244,32 @@ TEST(Sprites, RgbGradationRecoloursTheKeyTopToBottom) {
   EXPECT_EQ(s.Screen(1, 2), 0xFF0000u);
 }
 
+TEST(Sprites, MinusOneActsOnTheTextWindowPicture) {
+  SpriteGame s;
+  auto pixel = [&s](int x, int y) {
+    const uint8_t* p = s.engine().textWindow.windowImage.At(x, y);
+    return uint32_t{p[2]} << 16 | uint32_t{p[1]} << 8 | p[0];
+  };
+  // spreload -1: the window picture is read again after its file changed.
+  const std::string shot = "getscreenshot 4,5\nsavescreenshot \"w.bmp\"\n";
+  s.Run("", "bg #0000ff,1\n" + shot + "setwindow 0,0,1,1,2,2,0,0,0,0,0,\":c;w.bmp\",0,0\n" +
+                "bg #00ff00,1\n" + shot + "spreload -1\nend\n");
+  ASSERT_EQ(s.game.outcome().exit, RunOutcome::Exit::End) << s.Error();
+  EXPECT_EQ(pixel(0, 0), 0x00FF00u);
+
+  // sp_rgb_gradation -1: the key colour of the window picture is recoloured.
+  s.game.Write(
+      "g.png",
+      MakePng(
+          4, 5, [](int x, int y) { return x == 0 && y >= 1 && y <= 3 ? kGreen : kRed; }, false));
+  s.Run("",
+        "setwindow 0,0,1,1,2,2,0,0,0,0,0,\":c;g.png\",0,0\n"
+        "sp_rgb_gradation -1,0,0,0,200,100,0,0,255,0,0\nend\n");
+  ASSERT_EQ(s.game.outcome().exit, RunOutcome::Exit::End) << s.Error();
+  EXPECT_EQ(pixel(0, 2), 0x643200u);
+  EXPECT_EQ(pixel(1, 2), 0xFF0000u);
+}
+
 TEST(Sprites2, DrawnAboutTheirCentreScaledAndTurned) {
   struct Case {
     const char* lines;

@@ -1,10 +1,8 @@
 // Archive lookup: the TKA archives before and after the index, temporary copies, registered
 // archives, the archive setting words and the plug-in cache.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -363,24 +361,24 @@ TEST(ArchiveIndexTable, BucketHashAndFirstEntryWins) {
   EXPECT_EQ(ArchiveBaseName("bgm\\\x95\x5c.ogg"), "\x95\x5c.ogg");
 }
 
+#ifdef MAVELT_TEST_TOOL_PLUGIN
 TEST(PluginCache, MapsDllNamesToSharedObjects) {
   TestGame g;
   g.Script("", "end\n");
   ASSERT_EQ(g.Run(), 0);
-  Dl_info info{};
-  ASSERT_NE(dladdr(reinterpret_cast<void*>(static_cast<double (*)(double)>(&std::cos)), &info), 0);
   std::filesystem::create_directories(g.dir() + "/plug");
-  std::filesystem::create_symlink(info.dli_fname, g.dir() + "/plug/libm.so");
+  std::filesystem::copy_file(MAVELT_TEST_TOOL_PLUGIN, g.dir() + "/plug/libm.so");
   Engine& e = g.engine();
-  EXPECT_NE(GetPluginProc(e, "plug\\m.dll", "cos"), nullptr);
-  EXPECT_NE(GetPluginProc(e, "Plug/M.DLL", "sin"), nullptr);
+  EXPECT_NE(GetPluginProc(e, "plug\\m.dll", "MvltPlugInMain"), nullptr);
+  EXPECT_NE(GetPluginProc(e, "Plug/M.DLL", "MvltConnect"), nullptr);
   EXPECT_EQ(GetPluginProc(e, "plug\\m.dll", "NoSuchEntry"), nullptr);
-  EXPECT_EQ(GetPluginProc(e, "plug\\none.dll", "cos"), nullptr);
+  EXPECT_EQ(GetPluginProc(e, "plug\\none.dll", "MvltPlugInMain"), nullptr);
   // An absolute Windows path looks in the game folder by base name.
   EXPECT_EQ(PluginCandidates(*e.platform.files, "C:\\plug\\m.dll").size(), 0u);
-  std::filesystem::create_symlink(info.dli_fname, g.dir() + "/m.so");
+  std::filesystem::copy_file(MAVELT_TEST_TOOL_PLUGIN, g.dir() + "/m.so");
   EXPECT_EQ(PluginCandidates(*e.platform.files, "C:\\plug\\m.dll").size(), 1u);
 }
+#endif
 
 }  // namespace
 }  // namespace mavelt::test

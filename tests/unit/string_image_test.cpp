@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/fonts.h"
 #include "test_game.h"
 #include "text/glyph.h"
@@ -79,6 +81,21 @@ TEST(StringImage, CellsHoldEachColourBesideTheMask) {
   EXPECT_EQ(shadowed.width, 2 * 49);
 }
 
+TEST(StringImage, AHalfWidthCharacterAloneInTheLastCellIsDrawn) {
+  Renderer r;
+  for (int32_t style : {0, 1, 2}) {
+    Surface s;
+    RenderStringImage(r.engine(), s, {kWhite}, "abc", kCell, kCell, kCell, style);
+    // Three bytes at pitch 24: a box of one and a half cells, the "c" in its right third.
+    const int box = s.width / 2;
+    int inked = 0;
+    for (int y = 0; y < s.height; ++y) {
+      for (int x = kCell; x < box; ++x) inked += Pixel(s, box + x, y) != kWhite;
+    }
+    EXPECT_GT(inked, 5) << "style " << style;
+  }
+}
+
 TEST(StringImage, EachGlyphStyleFollowsTheGlyphArithmetic) {
   Renderer r;
   const std::string text = Sjis("あ");
@@ -136,6 +153,43 @@ TEST(StringImage, WithoutASizeTheWindowFontDrawsPlain) {
   ASSERT_EQ(unsized.width, plain.width);
   EXPECT_EQ(unsized.pixels, plain.pixels);
 }
+
+#ifdef MAVELT_TEST_FONT_PLUGIN
+// Glyph style 3 asks the font plug-in of `dllfont` for each cell: its pixels are the colour
+// half, its coverage the mask. The test plug-in covers the upper half of each cell.
+TEST(StringImage, TheFontPluginDrawsStyleThree) {
+  struct Case {
+    const char* name;
+    const char* dll;
+    bool drawnByThePlugin;
+  };
+  const Case cases[] = {
+      {"the plug-in's cells", "font.dll", true},
+      {"no font plug-in: anti-aliased", "", false},
+      {"a plug-in that is missing: anti-aliased", "nothere.dll", false},
+  };
+  for (const Case& c : cases) {
+    TestGame g;
+    std::filesystem::copy_file(MAVELT_TEST_FONT_PLUGIN, g.dir() + "/libfont.so");
+    g.Script(std::string("dllfont \"") + c.dll + "\"\n",
+             "mojitype 3\nlsp 1,\":s/24,24,0;#ff2040あい\",0,0\nprint 1\nend\n");
+    g.Run();
+    ASSERT_EQ(g.outcome().exit, RunOutcome::Exit::End) << c.name << ": " << g.errorMessage();
+    const Surface& s = g.engine().graphics.layers.sprites[1].surface;
+    const int box = s.width / 2;  // two cells, and the simple shadow's column
+    ASSERT_EQ(box, 2 * kCell + 1) << c.name;
+    bool plugin = true;
+    for (int x = 0; x < 2 * kCell; ++x) {
+      for (int y = 0; y < kCell; ++y) {
+        const bool upper = y < kCell / 2;
+        plugin = plugin && Pixel(s, x, y) == (upper ? kRed : Pixel(s, x, y)) &&
+                 Pixel(s, box + x, y) == (upper ? 0u : kWhite);
+      }
+    }
+    EXPECT_EQ(plugin, c.drawnByThePlugin) << c.name;
+  }
+}
+#endif
 
 TEST(StringImage, TagsLoadIntoSprites) {
   struct Case {

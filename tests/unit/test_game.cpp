@@ -79,4 +79,14 @@ std::vector<std::string> TestGame::Written() const {
   return out;
 }
 
+std::vector<std::string> StartedPrograms(TestGame& g) {
+  std::vector<std::string> out;
+  for (const StartedProgram& p : g.host().programs().started()) {
+    std::string line = p.kind == StartedProgram::Kind::Program ? "run" : "open";
+    for (const std::string& a : p.arguments) line += "|" + a;
+    out.push_back(line);
+  }
+  return out;
+}
+
 }  // namespace mavelt::test

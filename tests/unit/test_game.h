@@ -64,4 +64,7 @@ class TestGame {
   DebugWindow* debugWindow_ = nullptr;
 };
 
+// What a headless run started, one line each: "run|argument|..." or "open|target".
+std::vector<std::string> StartedPrograms(TestGame& g);
+
 }  // namespace mavelt::test

@@ -58,6 +58,7 @@ TEST(TextSprite, LinesBreakAtTheColumnsAndAfterLineFeeds) {
       {"wraps after three", "あいうえ", {{0, 0}, {2, 0}, {0, 1}}, {{1, 1}, {2, 1}}},
       {"line feed", "あ\\い", {{0, 0}, {0, 1}}, {{1, 0}}},
       {"line feed after a wrap makes no empty line", "あいう\\え", {{0, 1}}, {{1, 1}}},
+      {"a half-width character alone in the last cell", "abc", {{0, 0}, {1, 0}}, {{2, 0}}},
   };
   for (const Case& c : cases) {
     TextSprite t(c.text);

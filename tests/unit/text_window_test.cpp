@@ -275,6 +275,28 @@ TEST_F(TextWindowTest, CellPositions) {
   }
 }
 
+// Each side of the ruby cell is half the main cell's when it is -1, whatever the other is.
+TEST_F(TextWindowTest, RubyCellSidesTakeHalfTheMainCellEachOnItsOwn) {
+  t().fontWidth = 20;
+  t().fontHeight = 24;
+  struct Case {
+    const char* name;
+    int32_t width, height, cellWidth, cellHeight;
+  };
+  const Case cases[] = {
+      {"both given", 10, 12, 10, 12},
+      {"both half", kRubyHalfCell, kRubyHalfCell, 10, 12},
+      {"width half", kRubyHalfCell, 8, 10, 8},
+      {"height half", 7, kRubyHalfCell, 7, 12},
+  };
+  for (const Case& c : cases) {
+    t().rubyWidth = c.width;
+    t().rubyHeight = c.height;
+    EXPECT_EQ(RubyCellWidth(t()), c.cellWidth) << c.name;
+    EXPECT_EQ(RubyCellHeight(t()), c.cellHeight) << c.name;
+  }
+}
+
 TEST_F(TextWindowTest, RubyReadingIsDrawnAboveTheBaseSpreadOverItsSpan) {
   // One white work pixel at the centre of the 3 x 3 block of ruby pixel (1, 1).
   fonts_.x0 = fonts_.x1 = 4;
@@ -293,6 +315,28 @@ TEST_F(TextWindowTest, RubyReadingIsDrawnAboveTheBaseSpreadOverItsSpan) {
   DrawRuby(e(), "\x82\xa9", 8, 20, 8);
   EXPECT_GT(maskAt(8 + 6 + 1, 20 + 1), 0);
   EXPECT_EQ(fonts_.last.face[0], '@');
+}
+
+// A reading on a first line without a gap above it would reach over the window's top edge,
+// where no redraw of the window would ever take it away again: it is cut at the window.
+TEST_F(TextWindowTest, RubyReadingIsCutAtTheWindowsEdge) {
+  fonts_.x0 = fonts_.y0 = 0;
+  fonts_.x1 = fonts_.y1 = 8;  // the whole 3 x 3 ruby cell
+  t().windowX1 = 0;
+  t().windowY1 = 10;
+  t().windowX2 = 63;
+  t().windowY2 = 47;
+  FillScreen({0, 0, 0});
+  DrawRuby(e(), "\x82\xa9", 8, 11, 6);  // the reading's rows are 8 to 10
+  const auto maskAt = [&](int x, int y) { return t().textMask[static_cast<size_t>(y) * 64 + x]; };
+  for (int y : {8, 9}) {
+    for (int x = 0; x < 64; ++x) {
+      ASSERT_EQ(maskAt(x, y), 0) << x << "," << y;
+      ASSERT_EQ(screen().At(x, y)[0], 0) << x << "," << y;
+    }
+  }
+  EXPECT_GT(maskAt(10, 10), 0);
+  EXPECT_GE(t().textBounds.top, 10);
 }
 
 TEST_F(TextWindowTest, TextButtonsRecordTheirCellsAndClearPageEmptiesThem) {
@@ -496,6 +540,28 @@ TEST(TextButtons, WaitReportsTheButtonUnderTheClickAndClearsThePage) {
   EXPECT_EQ(g.Num(3), 1);
   EXPECT_EQ(g.Num(2), 0) << "a click beside the buttons";
   EXPECT_TRUE(g.engine().textWindow.links.empty()) << "the wait's end clears the page";
+}
+
+TEST(TextButtons, BtnwaitTestsThemFromBtndefUntilTextbtnoff) {
+  struct Case {
+    const char* name;
+    const char* define;
+    const char* before;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"after btndef", "btnnowindowerase\n", "btndef clear\n", 5},
+      {"after textbtnoff", "btnnowindowerase\n", "btndef clear\ntextbtnoff\n", 0},
+      {"without btndef", "btnnowindowerase\n", "", 0},
+      {"the wait erased the window", "", "btndef clear\n", 0},
+  };
+  for (const Case& c : cases) {
+    TestGame g;
+    g.Script(c.define, std::string("<5いち>\n") + c.before + "btnwait %0\nend\n");
+    // The button's first cell is at (21, 16), 26 x 26.
+    ASSERT_EQ(g.Run("1000 move 30 25\n1100 click 30 25\n"), 0) << c.name << g.errorText();
+    EXPECT_EQ(g.Num(0), c.result) << c.name;
+  }
 }
 
 }  // namespace

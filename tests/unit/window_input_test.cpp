@@ -221,13 +221,14 @@ TEST_F(WindowInput, FullScreenMenuHotZone) {
   EXPECT_EQ(w().menuHidden, 0);
   EXPECT_NE(host().menu(), nullptr);
 
-  // Back to window mode: the bar is attached and the window centred.
+  // Back to window mode: the bar is attached and the window stays where the host puts it
+  // back (centring it would move a window that the player placed).
   int centred = host().centred();
   Send(Msg::Command, kCmdWindowMode);
   EXPECT_EQ(w().fullScreen, 0);
   EXPECT_FALSE(host().fullScreen());
   EXPECT_NE(host().menu(), nullptr);
-  EXPECT_EQ(host().centred(), centred + 1);
+  EXPECT_EQ(host().centred(), centred);
   // In window mode the top rows change nothing.
   Send(Msg::MouseMove, 0, PackPoint(0, 300));
   EXPECT_NE(host().menu(), nullptr);

@@ -52,27 +52,31 @@ def headings(path, level=2):
 
 
 def anchors(path):
-    """Every anchor of a page: its headings' slugs, a repeated slug numbered as MkDocs does."""
+    """Every anchor of a page: its headings' slugs, a repeated slug numbered as MkDocs does,
+    and each word of an entry shared by several words (tools/docs/mkdocs_hooks.py adds them)."""
     found = set()
-    for _, text in headings(path, None):
+    for line, text in headings(path, None):
         base = anchor = slug(text)
         n = 0
         while anchor in found:
             n += 1
             anchor = f"{base}_{n}"
         found.add(anchor)
+    for _, _, words, _, _ in entries([path]):
+        found.update(words)
     return found
 
 
-def entries():
-    """(page name, line, [words], anchor, heading text) of every entry heading, page by page.
+def entries(pages=None):
+    """(page name, line, [words], anchor, heading text) of every entry heading, page by page
+    (of the reference, or of the pages given).
 
     A level-2 heading that starts with a backtick is meant as an entry; one that does not
     have the entry form is returned with no words, for the check to report.
     """
     found = []
-    for page in sorted(REFERENCE.glob("*.md")):
-        if page == INDEX:
+    for page in pages or sorted(REFERENCE.glob("*.md")):
+        if page.resolve() == INDEX:
             continue
         for line, text in headings(page):
             if not text.startswith("`"):
@@ -84,9 +88,9 @@ def entries():
 
 def generated_list():
     links = {}
-    for page, _, words, anchor, _ in entries():
+    for page, _, words, _, _ in entries():
         for word in words:
-            links.setdefault(word, f"{page}#{anchor}")
+            links.setdefault(word, f"{page}#{word}")
     lines = [BEGIN, ""]
     letters = sorted({w[0].upper() for w in links})
     if letters:

@@ -20,7 +20,10 @@ bool Matches(const Message& m, Msg first, Msg last) {
 }  // namespace
 
 HeadlessEvents::HeadlessEvents(HeadlessClock& clock, std::vector<InputEvent> events)
-    : clock_(clock), events_(std::move(events)) {}
+    : clock_(clock) {
+  for (InputEvent& e : events)
+    (e.kind == InputEvent::Kind::Answer ? answers_ : events_).push_back(std::move(e));
+}
 
 void HeadlessEvents::AdvanceTo(uint64_t t) {
   if (timerOn_ && t >= nextTick_) {
@@ -45,10 +48,7 @@ void HeadlessEvents::DeliverDue() {
     }
   }
   while (nextEvent_ < events_.size() && events_[nextEvent_].timeMs <= now) {
-    const InputEvent& e = events_[nextEvent_];
-    if (e.kind == InputEvent::Kind::Answer) break;  // answers wait for their box
-    ++nextEvent_;
-    DeliverEvent(e);
+    DeliverEvent(events_[nextEvent_++]);
   }
 }
 
@@ -108,17 +108,13 @@ void HeadlessEvents::DeliverEvent(const InputEvent& e) {
     case K::Close:
       queue_.push_back({Msg::Close, 0, 0});
       break;
-    case K::Answer:
+    case K::Answer:  // kept apart for the boxes
       break;
   }
 }
 
 bool HeadlessEvents::InputLeft() const {
-  if (!pendingKeyUps_.empty()) return true;
-  for (size_t i = nextEvent_; i < events_.size(); ++i) {
-    if (events_[i].kind != InputEvent::Kind::Answer) return true;
-  }
-  return false;
+  return !pendingKeyUps_.empty() || nextEvent_ < events_.size();
 }
 
 void HeadlessEvents::Post(const Message& message) {
@@ -142,12 +138,7 @@ void HeadlessEvents::WaitMessage(int timeout_ms, bool displayOnly) {
   uint64_t now = clock_.now();
   uint64_t wake = timeout_ms < 0 ? UINT64_MAX : now + static_cast<uint64_t>(timeout_ms);
   if ((timeout_ms < 0 || displayOnly) && !InputLeft()) throw StopRun{StopRun::Reason::Idle};
-  for (size_t i = nextEvent_; i < events_.size(); ++i) {
-    if (events_[i].kind != InputEvent::Kind::Answer) {
-      wake = std::min<uint64_t>(wake, events_[i].timeMs);
-      break;
-    }
-  }
+  if (nextEvent_ < events_.size()) wake = std::min<uint64_t>(wake, events_[nextEvent_].timeMs);
   for (const auto& up : pendingKeyUps_) wake = std::min(wake, up.first);
   if (timerOn_) wake = std::min(wake, nextTick_);
   clock_.AdvanceTo(wake);
@@ -175,14 +166,10 @@ void HeadlessEvents::DesktopSize(int& width, int& height) {
 }
 
 std::optional<InputEvent> HeadlessEvents::TakeAnswer() {
-  for (size_t i = nextEvent_; i < events_.size(); ++i) {
-    if (events_[i].kind != InputEvent::Kind::Answer) continue;
-    InputEvent answer = events_[i];
-    events_.erase(events_.begin() + static_cast<std::ptrdiff_t>(i));
-    if (answer.timeMs > clock_.now()) clock_.AdvanceTo(answer.timeMs);
-    return answer;
-  }
-  return std::nullopt;
+  if (nextAnswer_ == answers_.size()) return std::nullopt;
+  InputEvent answer = answers_[nextAnswer_++];
+  if (answer.timeMs > clock_.now()) clock_.AdvanceTo(answer.timeMs);
+  return answer;
 }
 
 }  // namespace mavelt

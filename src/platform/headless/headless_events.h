@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,9 +52,14 @@ class HeadlessEvents final : public Host {
 
   // The clock moved on to t: timer ticks and input that became due are queued.
   void AdvanceTo(uint64_t t);
-  // The next answer for a message box or input dialog, taken out of the script; the clock moves
-  // to its time first (a box stays up until its answer comes). Nullopt when none is left.
+  // The next answer for a message box or input dialog; the clock moves to its time first (a box
+  // stays up until its answer comes). Nullopt when none is left. Answers are a queue of their
+  // own: one that waits for a box never holds back the other input.
   std::optional<InputEvent> TakeAnswer();
+  // The answers that no box took (yet).
+  std::span<const InputEvent> unusedAnswers() const {
+    return std::span<const InputEvent>(answers_).subspan(nextAnswer_);
+  }
 
   const std::string& caption() const { return caption_; }
   bool fullScreen() const { return fullScreen_; }
@@ -70,8 +76,10 @@ class HeadlessEvents final : public Host {
   bool InputLeft() const;
 
   HeadlessClock& clock_;
-  std::vector<InputEvent> events_;
+  std::vector<InputEvent> events_;  // every event but the answers
   size_t nextEvent_ = 0;
+  std::vector<InputEvent> answers_;
+  size_t nextAnswer_ = 0;
   std::deque<Message> queue_;
   bool keys_[vk::kCount] = {};
   // Releases of `key` events, due a little after their press.

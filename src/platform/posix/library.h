@@ -44,7 +44,10 @@ std::unique_ptr<Library> OpenProgramModule(std::string_view name, std::string* e
 // in the requested folder for relative names and in the game folder for absolute Windows paths.
 // Empty when the name has no usable form.
 std::vector<std::string> LibraryCandidates(Files& files, std::string_view dll_name);
-// The first candidate that loads, or null.
-std::unique_ptr<Library> OpenLibraryForDll(Files& files, std::string_view dll_name);
+// The first candidate that is a whole shared object of this machine inside the game folder and
+// loads (*loaded_path, when given, is its host path), or null. The first load starts
+// WatchFaults; a fault in a plug-in's initialisers is noted as its loading.
+std::unique_ptr<Library> OpenLibraryForDll(Files& files, std::string_view dll_name,
+                                           std::string* loaded_path = nullptr);
 
 }  // namespace mavelt

@@ -21,6 +21,7 @@
 #include "base/chars.h"
 #include "platform/encoding.h"
 #include "platform/output_files.h"
+#include "platform/posix/beneath.h"
 
 namespace mavelt {
 
@@ -37,6 +38,18 @@ constexpr mode_t kNewFolderMode = 0755;
 // Files the engine writes for itself from the start (copies, the dump): the umask decides.
 constexpr mode_t kCreatedFileMode = 0666;
 constexpr int kTmYearBase = 1900;
+// O_NONBLOCK keeps a planted pipe from blocking the open; regular files ignore it.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
+// Opens that only look at what a name is.
+constexpr int kLookFlags = O_PATH | O_CLOEXEC;
+
+// A whole regular file read from a descriptor, which is closed (nullopt for -1, other kinds of
+// files and files past kMaxReadFileBytes).
+std::optional<std::vector<uint8_t>> ReadOpened(int fd);
+// A stream over a descriptor of a regular file; null (the descriptor closed) for other kinds.
+std::unique_ptr<ReadStream> StreamOf(int fd);
+// The size of the regular file of a descriptor, which is closed; -1 for -1 and other kinds.
+int64_t SizeOfOpened(int fd);
 
 bool IsRegularFile(const std::string& path) {
   struct stat st;
@@ -241,7 +254,7 @@ const std::string* PosixFiles::FindInFolder(const std::string& host_dir, const s
   return hit != listing->names.end() ? &hit->second : nullptr;
 }
 
-std::optional<std::string> PosixFiles::Resolve(std::string_view name_sjis) {
+std::optional<std::string> PosixFiles::PathOf(std::string_view name_sjis) {
   if (name_sjis.empty()) return std::nullopt;
   // Plain ASCII names are the same in both encodings: skip the conversion.
   bool ascii = std::all_of(name_sjis.begin(), name_sjis.end(),
@@ -266,28 +279,37 @@ std::optional<std::string> PosixFiles::Resolve(std::string_view name_sjis) {
     path += on_disk ? *on_disk : part;
     if (end == name.size()) break;
   }
-  if (!IsRegularFile(path)) return std::nullopt;
   return path;
 }
 
-int64_t PosixFiles::Size(std::string_view name_sjis) {
-  auto path = Resolve(name_sjis);
+int PosixFiles::OpenGameFile(std::string_view name_sjis, Links links, int flags) {
+  auto path = PathOf(name_sjis);
   if (!path) return -1;
-  struct stat st;
-  if (stat(path->c_str(), &st) != 0) return -1;
-  return static_cast<int64_t>(st.st_size);
+  return links == Links::Follow ? ::open(path->c_str(), flags)
+                                : OpenPathBeneath(GameDir(), *path, flags);
 }
 
-std::optional<std::vector<uint8_t>> PosixFiles::ReadAll(std::string_view name_sjis) {
-  auto path = Resolve(name_sjis);
+std::optional<std::string> PosixFiles::Resolve(std::string_view name_sjis, Links links) {
+  auto path = PathOf(name_sjis);
   if (!path) return std::nullopt;
-  return ReadHostFile(*path);
+  if (links == Links::Follow) {
+    if (!IsRegularFile(*path)) return std::nullopt;
+    return path;
+  }
+  if (SizeOfOpened(OpenPathBeneath(GameDir(), *path, kLookFlags)) < 0) return std::nullopt;
+  return path;
 }
 
-std::unique_ptr<ReadStream> PosixFiles::OpenRead(std::string_view name_sjis) {
-  auto path = Resolve(name_sjis);
-  if (!path) return nullptr;
-  return OpenHostFile(*path);
+int64_t PosixFiles::Size(std::string_view name_sjis, Links links) {
+  return SizeOfOpened(OpenGameFile(name_sjis, links, kLookFlags));
+}
+
+std::optional<std::vector<uint8_t>> PosixFiles::ReadAll(std::string_view name_sjis, Links links) {
+  return ReadOpened(OpenGameFile(name_sjis, links, kReadFlags));
+}
+
+std::unique_ptr<ReadStream> PosixFiles::OpenRead(std::string_view name_sjis, Links links) {
+  return StreamOf(OpenGameFile(name_sjis, links, kReadFlags));
 }
 
 bool PosixFiles::WriteGameFile(std::string_view name_sjis, const void* data, size_t size,
@@ -302,12 +324,14 @@ bool PosixFiles::WriteGameFile(std::string_view name_sjis, const void* data, siz
 }
 
 bool PosixFiles::RemoveGameFile(std::string_view name_sjis) {
-  auto path = Resolve(name_sjis);
+  // Named as writes name their files: every folder on the way a real one, so a planted folder
+  // link never takes the removal out of the game folder.
+  auto path = OutputPath(*this, name_sjis);
   return path && ::unlink(path->c_str()) == 0;
 }
 
 std::optional<std::vector<uint8_t>> PosixFiles::ReadOwnFile(const std::string& path) {
-  return ReadHostFile(path);
+  return ReadOpened(OpenInItsFolder(path, kReadFlags));
 }
 
 bool PosixFiles::WriteOwnFile(const std::string& path, const void* data, size_t size,
@@ -382,15 +406,7 @@ bool PosixFiles::MakeOwnFolder(const std::string& path) {
 }
 
 std::unique_ptr<ReadStream> OpenHostFile(const std::string& path) {
-  // O_NONBLOCK keeps a planted pipe from blocking the open; regular files ignore it.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return nullptr;
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return nullptr;
-  }
-  return std::make_unique<PosixReadStream>(fd, static_cast<uint64_t>(st.st_size));
+  return StreamOf(::open(path.c_str(), kReadFlags));
 }
 
 std::unique_ptr<WriteStream> CreateHostFile(const std::string& path) {
@@ -447,8 +463,12 @@ std::optional<std::string> ReadUserFile(const std::string& path) {
 }
 
 std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path) {
-  // O_NONBLOCK keeps a planted pipe from blocking the open; regular files ignore it.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  return ReadOpened(::open(path.c_str(), kReadFlags));
+}
+
+namespace {
+
+std::optional<std::vector<uint8_t>> ReadOpened(int fd) {
   if (fd < 0) return std::nullopt;
   struct stat st;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxReadFileBytes) {
@@ -490,6 +510,26 @@ std::optional<std::vector<uint8_t>> ReadHostFile(const std::string& path) {
   data.resize(got);
   return data;
 }
+
+std::unique_ptr<ReadStream> StreamOf(int fd) {
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  return std::make_unique<PosixReadStream>(fd, static_cast<uint64_t>(st.st_size));
+}
+
+int64_t SizeOfOpened(int fd) {
+  if (fd < 0) return -1;
+  struct stat st;
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  return regular ? static_cast<int64_t>(st.st_size) : -1;
+}
+
+}  // namespace
 
 bool WriteHostFileAtomic(const std::string& path, const void* data, size_t size,
                          std::string* error) {

@@ -15,10 +15,13 @@ class PosixFiles final : public Files {
  public:
   explicit PosixFiles(std::string game_dir, std::string save_dir = {});
 
-  std::optional<std::string> Resolve(std::string_view name_sjis) override;
-  int64_t Size(std::string_view name_sjis) override;
-  std::optional<std::vector<uint8_t>> ReadAll(std::string_view name_sjis) override;
-  std::unique_ptr<ReadStream> OpenRead(std::string_view name_sjis) override;
+  std::optional<std::string> Resolve(std::string_view name_sjis,
+                                     Links links = Links::Beneath) override;
+  int64_t Size(std::string_view name_sjis, Links links = Links::Beneath) override;
+  std::optional<std::vector<uint8_t>> ReadAll(std::string_view name_sjis,
+                                              Links links = Links::Beneath) override;
+  std::unique_ptr<ReadStream> OpenRead(std::string_view name_sjis,
+                                       Links links = Links::Beneath) override;
   bool WriteGameFile(std::string_view name_sjis, const void* data, size_t size,
                      std::string* error = nullptr) override;
   bool RemoveGameFile(std::string_view name_sjis) override;
@@ -42,6 +45,10 @@ class PosixFiles final : public Files {
     int64_t listedNs = 0;
   };
   Listing& ListingOf(const std::string& host_dir);
+  // The host path a name resolves to case-blind, whatever is there; nullopt for refused names.
+  std::optional<std::string> PathOf(std::string_view name_sjis);
+  // A descriptor of the name's file opened with the flags, links taken as asked; -1 on failure.
+  int OpenGameFile(std::string_view name_sjis, Links links, int flags);
   // The name on disk of one part of a path in a folder, or nullptr.
   const std::string* FindInFolder(const std::string& host_dir, const std::string& part);
 

@@ -2,6 +2,7 @@
 
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
+#include <imgui_internal.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -49,6 +50,15 @@ void SdlChrome::Open() {
 
 MessageBoxResult SdlChrome::MessageBox(std::string_view text_sjis, std::string_view title_sjis,
                                        MessageBoxButtons buttons, MessageBoxIcon icon) {
+  // A system box would stop the window's drawing: the debug window beside it (the step box
+  // above all) is to stay readable and its step box untickable while the box waits.
+  if (debugWindow_.shown() && !window_.destroyed) {
+    DrawnMessageBox box;
+    box.title = SjisToUtf8(title_sjis);
+    box.text = SjisToUtf8(text_sjis);
+    box.buttons = buttons;
+    return RunDrawnMessageBox(box);
+  }
   bool shown = (SDL_GetWindowFlags(window_.window) & SDL_WINDOW_SHOWN) != 0;
   MessageBoxResult r =
       ShowSdlMessageBox(shown ? window_.window : nullptr, text_sjis, title_sjis, buttons, icon);
@@ -64,18 +74,70 @@ void SdlChrome::RunModal(InputBox& box) {
                        box.button);
   menuBar_.RequireJapanese();
   dialog_ = &box;
+  RunUntil(box.done);
+  dialog_ = nullptr;
+}
+
+void SdlChrome::RunUntil(bool& done) {
   SDL_ShowWindow(window_.window);
-  while (!box.done && !window_.destroyed) {
+  while (!done && !window_.destroyed) {
     display_->Render();
     SDL_Event e;
     if (SDL_WaitEventTimeout(&e, kSettleFrameMs)) {
       do {
-        if (events_->HandleInModal(e)) box.done = true;
+        if (events_->HandleInModal(e)) done = true;
       } while (SDL_PollEvent(&e));
     }
   }
-  dialog_ = nullptr;
   window_.needRender = true;
+}
+
+MessageBoxResult SdlChrome::RunDrawnMessageBox(DrawnMessageBox& box) {
+  std::string labels;
+  for (const MessageBoxChoice& choice : MessageBoxChoices(box.buttons)) labels += choice.text;
+  menuBar_.RequireText(box.title + box.text + labels);
+  menuBar_.RequireJapanese();
+  // Closed without a button: the cautious answer.
+  box.result = MessageBoxChoices(box.buttons).back().result;
+  messageBox_ = &box;
+  RunUntil(box.done);
+  messageBox_ = nullptr;
+  return box.result;
+}
+
+// Not modal for ImGui: the debug window under it keeps taking the pointer. Enter answers with
+// the first button, Escape with the last, unless a text (the debug trace) has the keyboard.
+void SdlChrome::DrawMessageBox(DrawnMessageBox& box) {
+  if (!box.opened) {
+    ImGui::SetNextWindowPos(ImGui::GetMainViewport()->GetCenter(), ImGuiCond_Always,
+                            ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowFocus();
+    box.opened = true;
+  }
+  const std::string id = box.title + "###mavelt-message-box";
+  if (ImGui::Begin(id.c_str(), nullptr,
+                   ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_AlwaysAutoResize |
+                       ImGuiWindowFlags_NoSavedSettings)) {
+    ImGui::TextUnformatted(box.text.c_str());
+    const std::vector<MessageBoxChoice> choices = MessageBoxChoices(box.buttons);
+    for (size_t i = 0; i < choices.size(); ++i) {
+      if (i > 0) ImGui::SameLine();
+      if (ImGui::Button(choices[i].text)) {
+        box.result = choices[i].result;
+        box.done = true;
+      }
+    }
+    if (!box.done && !ImGui::GetIO().WantTextInput) {
+      if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Enter))) {
+        box.result = choices.front().result;
+        box.done = true;
+      } else if (ImGui::IsKeyPressed(ImGui::GetKeyIndex(ImGuiKey_Escape))) {
+        box.result = choices.back().result;
+        box.done = true;
+      }
+    }
+  }
+  ImGui::End();
 }
 
 std::optional<std::string> SdlChrome::InputText(std::string_view prompt_sjis,
@@ -146,18 +208,8 @@ DialogEnd SdlChrome::RunDialog(DialogModel& model) {
   dialog.scale = window_.chromeScale;
   menuBar_.RequireText(SdlDialogText(model));
   settingsDialog_ = &dialog;
-  SDL_ShowWindow(window_.window);
-  while (!dialog.done && !window_.destroyed) {
-    display_->Render();
-    SDL_Event e;
-    if (SDL_WaitEventTimeout(&e, kSettleFrameMs)) {
-      do {
-        if (events_->HandleInModal(e)) dialog.done = true;
-      } while (SDL_PollEvent(&e));
-    }
-  }
+  RunUntil(dialog.done);
   settingsDialog_ = nullptr;
-  window_.needRender = true;
   return dialog.end;
 }
 
@@ -173,9 +225,7 @@ void SdlChrome::SetMenu(const MenuModel* menu) {
 // Decided by position too, since ImGui's own answer dates from the last frame drawn.
 bool SdlChrome::MenuHasPointer(const SDL_Event& e) const {
   if (!HasMenu() && !debugWindow_.shown()) return false;
-  if (ImGui::GetIO().WantCaptureMouse || ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId)) {
-    return true;
-  }
+  if (ImGui::GetIO().WantCaptureMouse || MenuOpen()) return true;
   int y = 0;
   if (e.type == SDL_MOUSEMOTION) {
     y = e.motion.y;
@@ -187,8 +237,22 @@ bool SdlChrome::MenuHasPointer(const SDL_Event& e) const {
   return y < MenuHeight();
 }
 
+bool SdlChrome::MenuOpen() const {
+  return ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId);
+}
+
+void SdlChrome::CloseMenu() {
+  if (!MenuOpen()) return;
+  ImGui::ClosePopupToLevel(0, true);
+  window_.needRender = true;
+}
+
 void SdlChrome::ProcessEvent(const SDL_Event& e) {
   ImGui_ImplSDL2_ProcessEvent(&e);
+  if (e.type == SDL_MOUSEMOTION) {
+    pointer_ = ImVec2(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y));
+    pointerKnown_ = true;
+  }
 }
 
 void SdlChrome::PrepareFont() {
@@ -197,12 +261,18 @@ void SdlChrome::PrepareFont() {
 
 void SdlChrome::Draw() {
   ImGui_ImplSDL2_NewFrame();
+  // The pointer where the window's own motion events put it: the desktop-wide query that
+  // ImGui's backend makes can stay behind while a button is held, and a dragged slider would
+  // not follow. The backend's answer still says whether the pointer is over the window.
+  ImGuiIO& io = ImGui::GetIO();
+  if (pointerKnown_ && io.MousePos.x != -FLT_MAX) io.MousePos = pointer_;
   ImGui::NewFrame();
   menuBar_.Draw([this](int id) { events_->Post({Msg::Command, static_cast<uint32_t>(id), 0}); });
   debugWindow_.Draw();
   if (field_) DrawTextField();
   if (dialog_) DrawInputDialog(*dialog_);
   if (settingsDialog_) DrawSdlDialog(*settingsDialog_);
+  if (messageBox_) DrawMessageBox(*messageBox_);
   ImGui::Render();
   imguiRenderer_->Draw(ImGui::GetDrawData());
 }

@@ -5,6 +5,7 @@
 // Draw, run modally like InputText.
 
 #include <SDL.h>
+#include <imgui.h>
 
 #include <memory>
 #include <optional>
@@ -61,6 +62,10 @@ class SdlChrome final : public Chrome {
   int MenuHeight() const { return HasMenu() ? menuBar_.Height() : 0; }
   // The pointer is over the menu bar or an open popup: the event's input belongs to the menu.
   bool MenuHasPointer(const SDL_Event& e) const;
+  // A drop-down of the menu bar is open (outside a modal dialog, the only popups there are).
+  bool MenuOpen() const;
+  // Closes every open drop-down at once, before the next frame is drawn.
+  void CloseMenu();
   // The menu or its labels changed since the last drawing.
   bool Changed() const { return menuBar_.Changed(); }
   // Gives an event to ImGui.
@@ -90,8 +95,23 @@ class SdlChrome final : public Chrome {
     bool accepted = false;
   };
 
+  // A message box drawn with ImGui, beside a debug window that stays drawn and usable.
+  struct DrawnMessageBox {
+    std::string title;
+    std::string text;
+    MessageBoxButtons buttons = MessageBoxButtons::Ok;
+    MessageBoxResult result = MessageBoxResult::Ok;
+    bool opened = false;
+    bool done = false;
+  };
+
+  // Runs a modal loop, drawing the window and handing ImGui the events, until done is set or
+  // the window is gone (a close request ends it too and waits in the queue).
+  void RunUntil(bool& done);
   // Runs the box's own loop until it is done or the window is gone.
   void RunModal(InputBox& box);
+  MessageBoxResult RunDrawnMessageBox(DrawnMessageBox& box);
+  void DrawMessageBox(DrawnMessageBox& box);
   void DrawInputDialog(InputBox& dialog);
   void DrawTextField();
   void DebugWindowChanged(const std::string& freshText);
@@ -103,8 +123,12 @@ class SdlChrome final : public Chrome {
   std::unique_ptr<ImGuiSdlRenderer> imguiRenderer_;
   SdlMenuBar menuBar_;
   InputBox* dialog_ = nullptr;
+  DrawnMessageBox* messageBox_ = nullptr;
   const TextFieldView* field_ = nullptr;
   SdlDialog* settingsDialog_ = nullptr;
+  // The pointer's last position from a motion event, in window pixels.
+  ImVec2 pointer_;
+  bool pointerKnown_ = false;
   SdlDebugWindow debugWindow_{[this](const std::string& fresh) { DebugWindowChanged(fresh); }};
 };
 

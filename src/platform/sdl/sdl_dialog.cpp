@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/encoding.h"
@@ -17,6 +18,17 @@ constexpr float kVerticalSliderHeight = 150.0f;
 constexpr float kListWidth = 320.0f;
 constexpr float kListRows = 9.5f;
 constexpr float kComboWidth = 160.0f;
+// Sliders are moved with the pointer or the arrow keys; typing a number into one (Ctrl+click)
+// would read back the shown number, not the position.
+constexpr ImGuiSliderFlags kSliderFlags = ImGuiSliderFlags_NoInput;
+// Controls that stand side by side with their own kind.
+enum class Row { Alone, VerticalSliders, Buttons };
+
+Row RowOf(const DialogControl& c) {
+  if (c.kind == DialogControlKind::Slider && c.vertical) return Row::VerticalSliders;
+  if (c.kind == DialogControlKind::Button) return Row::Buttons;
+  return Row::Alone;
+}
 
 std::string Id(int id) {
   return "##control" + std::to_string(id);
@@ -29,22 +41,32 @@ void Changed(SdlDialog& dialog, int id) {
 void DrawSlider(SdlDialog& dialog, DialogControl& c, float scale) {
   int v = c.value;
   bool moved = false;
+  // The slider draws the control's own number (a volume need not be its position).
+  const std::string shown = std::to_string(c.Shown());
   if (c.vertical) {
     ImGui::BeginGroup();
-    ImGui::TextUnformatted(SjisToUtf8(c.label).c_str());
+    const std::string label = SjisToUtf8(c.label);
+    // Every caption of the row on the same line as the ones beside it.
+    ImGui::AlignTextToFramePadding();
+    ImGui::TextUnformatted(label.c_str());
+    // As wide as its caption, so that the captions of a row do not run into each other.
+    const float width =
+        std::max(kVerticalSliderWidth * scale, ImGui::CalcTextSize(label.c_str()).x);
     // The minimum stands at the top.
-    moved = ImGui::VSliderInt(Id(c.id).c_str(),
-                              ImVec2(kVerticalSliderWidth * scale, kVerticalSliderHeight * scale),
-                              &v, c.maximum, c.minimum);
+    moved = ImGui::VSliderInt(Id(c.id).c_str(), ImVec2(width, kVerticalSliderHeight * scale), &v,
+                              c.maximum, c.minimum, shown.c_str(), kSliderFlags);
     ImGui::EndGroup();
   } else {
     if (!c.label.empty()) ImGui::TextUnformatted(SjisToUtf8(c.label).c_str());
     if (!c.minimumLabel.empty()) {
+      // The end texts stand level with the slider's own number.
+      ImGui::AlignTextToFramePadding();
       ImGui::TextUnformatted(SjisToUtf8(c.minimumLabel).c_str());
       ImGui::SameLine();
     }
     ImGui::SetNextItemWidth(kSliderLength * scale);
-    moved = ImGui::SliderInt(Id(c.id).c_str(), &v, c.minimum, c.maximum);
+    moved =
+        ImGui::SliderInt(Id(c.id).c_str(), &v, c.minimum, c.maximum, shown.c_str(), kSliderFlags);
     if (!c.maximumLabel.empty()) {
       ImGui::SameLine();
       ImGui::TextUnformatted(SjisToUtf8(c.maximumLabel).c_str());
@@ -121,13 +143,12 @@ void DrawSdlDialog(SdlDialog& dialog) {
     dialog.end = DialogEnd::Cancelled;
     return;
   }
-  bool previousWasSideBySide = false;
+  Row previous = Row::Alone;
   for (DialogControl& c : model.controls) {
-    // Vertical sliders stand side by side, and so do buttons.
-    const bool sideBySide =
-        (c.kind == DialogControlKind::Slider && c.vertical) || c.kind == DialogControlKind::Button;
-    if (sideBySide && previousWasSideBySide) ImGui::SameLine();
-    previousWasSideBySide = sideBySide;
+    // Vertical sliders stand side by side, and so do buttons, each kind on its own row.
+    const Row row = RowOf(c);
+    if (row != Row::Alone && row == previous) ImGui::SameLine();
+    previous = row;
     ImGui::BeginDisabled(!c.enabled);
     switch (c.kind) {
       case DialogControlKind::Caption:

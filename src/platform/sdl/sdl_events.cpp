@@ -18,6 +18,25 @@ constexpr int kWheelDelta = 120;
 constexpr uint32_t kSizeRestored = 0;
 constexpr uint32_t kSizeMinimized = 1;
 constexpr uint32_t kSizeMaximized = 2;
+// Mouse buttons by index: left, right, middle.
+constexpr int kRightButton = 1;
+constexpr Msg kButtonDown[] = {Msg::LButtonDown, Msg::RButtonDown, Msg::MButtonDown};
+constexpr Msg kButtonUp[] = {Msg::LButtonUp, Msg::RButtonUp, Msg::MButtonUp};
+constexpr int kButtonKey[] = {vk::kLButton, vk::kRButton, vk::kMButton};
+
+// The index of an SDL mouse button, or -1 for the others.
+int ButtonIndex(Uint8 button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return kRightButton;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
 
 bool InRange(const Message& m, Msg first, Msg last) {
   if (first == Msg::Null && last == Msg::Null) return true;
@@ -66,6 +85,7 @@ void SdlEvents::WaitMessage(int timeout_ms, bool displayOnly) {
 
 bool SdlEvents::KeyDown(int virtual_key) {
   Collect();
+  if (virtual_key >= 0 && virtual_key < vk::kCount && heldByChrome_[virtual_key]) return false;
   SDL_Window* w = window_.window;
   if (SDL_GetKeyboardFocus() != w && SDL_GetMouseFocus() != w) return false;
   if (virtual_key == vk::kLButton || virtual_key == vk::kRButton || virtual_key == vk::kMButton) {
@@ -106,11 +126,21 @@ void SdlEvents::SetClientSize(int width, int height) {
 }
 
 bool SdlEvents::SetFullScreen(bool on) {
+  if (on && !window_.fullScreen) {
+    SDL_GetWindowPosition(window_.window, &window_.windowedX, &window_.windowedY);
+    window_.windowedPlaceKnown = true;
+  }
   if (SDL_SetWindowFullscreen(window_.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     return false;
   }
   window_.fullScreen = on;
-  if (!on) window_.ApplySize(chrome_.MenuHeight());
+  if (!on) {
+    // Back where and as large as it was.
+    window_.ApplySize(chrome_.MenuHeight());
+    if (window_.windowedPlaceKnown) {
+      SDL_SetWindowPosition(window_.window, window_.windowedX, window_.windowedY);
+    }
+  }
   window_.needRender = true;
   Collect();
   return true;
@@ -197,6 +227,16 @@ bool SdlEvents::HandleInModal(const SDL_Event& e) {
     return false;
   }
   chrome_.ProcessEvent(e);
+  // What is pressed in the dialog stays the dialog's: the Escape or the click that closes it
+  // does not reach the game afterwards.
+  if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+    if (int key = VirtualKeyOfEvent(e.key.keysym)) heldByChrome_[key] = e.type == SDL_KEYDOWN;
+  } else if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    if (int index = ButtonIndex(e.button.button); index >= 0) {
+      heldByChrome_[kButtonKey[index]] = e.type == SDL_MOUSEBUTTONDOWN;
+      buttonToGame_[index] = false;
+    }
+  }
   if (e.type == SDL_QUIT) {
     Post({Msg::Destroy, 0, 0});
     return true;
@@ -252,6 +292,46 @@ void SdlEvents::Collect() {
   if (window_.needRender) display_.Render();
 }
 
+// While a drop-down of the menu bar is open, the keyboard and every press belong to it, as in
+// a system menu: Escape and a right click close it, a left click outside closes it (ImGui does
+// that), and none of them reaches the game, neither as a message nor as a held key.
+bool SdlEvents::TakenByChrome(const SDL_Event& e, bool menuHasMouse) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      const int key = VirtualKeyOfEvent(e.key.keysym);
+      if (e.type == SDL_KEYUP || (key && heldByChrome_[key])) {
+        const bool taken = key && heldByChrome_[key];
+        if (e.type == SDL_KEYUP && key) heldByChrome_[key] = false;
+        return taken;
+      }
+      if (!chrome_.MenuOpen()) return false;
+      if (key) heldByChrome_[key] = true;
+      if (key == vk::kEscape) chrome_.CloseMenu();
+      return true;
+    }
+    case SDL_TEXTINPUT:
+      return chrome_.MenuOpen();
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const int index = ButtonIndex(e.button.button);
+      if (index < 0) return false;
+      if (e.type == SDL_MOUSEBUTTONUP) {
+        heldByChrome_[kButtonKey[index]] = false;
+        return !buttonToGame_[index];
+      }
+      // A press on the menu bar or an open drop-down belongs to the menu, and so does its
+      // release.
+      buttonToGame_[index] = !menuHasMouse;
+      heldByChrome_[kButtonKey[index]] = menuHasMouse;
+      if (menuHasMouse && index == kRightButton) chrome_.CloseMenu();
+      return menuHasMouse;
+    }
+    default:
+      return false;
+  }
+}
+
 void SdlEvents::Handle(const SDL_Event& e) {
   if (e.type == timerEvent_) {
     timerPending_ = false;
@@ -259,7 +339,11 @@ void SdlEvents::Handle(const SDL_Event& e) {
     return;
   }
   chrome_.ProcessEvent(e);
-  bool menuHasMouse = chrome_.MenuHasPointer(e);
+  const bool menuHasMouse = chrome_.MenuHasPointer(e);
+  if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP) {
+    settleFrames_ = SdlChrome::kSettleFrames;
+  }
+  if (TakenByChrome(e, menuHasMouse)) return;
   switch (e.type) {
     case SDL_QUIT:
       // A signal asked the program to end: shut down without asking.
@@ -294,21 +378,13 @@ void SdlEvents::Handle(const SDL_Event& e) {
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
-      int index = e.button.button == SDL_BUTTON_LEFT     ? 0
-                  : e.button.button == SDL_BUTTON_RIGHT  ? 1
-                  : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                         : -1;
-      settleFrames_ = SdlChrome::kSettleFrames;
+      const int index = ButtonIndex(e.button.button);
       if (index < 0) break;
-      static constexpr Msg kDown[] = {Msg::LButtonDown, Msg::RButtonDown, Msg::MButtonDown};
-      static constexpr Msg kUp[] = {Msg::LButtonUp, Msg::RButtonUp, Msg::MButtonUp};
       if (e.type == SDL_MOUSEBUTTONDOWN) {
-        // A press on the menu bar or an open popup belongs to the menu, and so does its release.
-        buttonToGame_[index] = !menuHasMouse;
-        if (buttonToGame_[index]) PostPointer(kDown[index], e.button.x, e.button.y);
-      } else if (buttonToGame_[index]) {
+        PostPointer(kButtonDown[index], e.button.x, e.button.y);
+      } else {
         buttonToGame_[index] = false;
-        PostPointer(kUp[index], e.button.x, e.button.y);
+        PostPointer(kButtonUp[index], e.button.x, e.button.y);
       }
       break;
     }

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <atomic>
+#include <bitset>
 #include <deque>
 
 #include "platform/platform.h"
@@ -53,6 +54,8 @@ class SdlEvents final : public Host {
  private:
   static Uint32 OnTimer(Uint32 interval, void* self);
   bool ToGame(int wx, int wy, int& gx, int& gy);
+  // Keys and buttons that the furniture takes: true when the event must not reach the game.
+  bool TakenByChrome(const SDL_Event& e, bool menuHasMouse);
   void PostPointer(Msg msg, int wx, int wy, uint32_t wParam = 0);
   void Collect();
   void Handle(const SDL_Event& e);
@@ -73,6 +76,9 @@ class SdlEvents final : public Host {
   bool pumpedOnce_ = false;
   // Per mouse button (left, right, middle): its press went to the game, so its release does.
   bool buttonToGame_[3] = {};
+  // Virtual keys (and mouse buttons) pressed while the menu or a dialog had them: the game
+  // reads them as up and gets neither their repeats nor their release.
+  std::bitset<vk::kCount> heldByChrome_;
 };
 
 }  // namespace mavelt

@@ -42,6 +42,13 @@ void ForEachCodePoint(const std::string& utf8, Visit&& visit) {
 
 }  // namespace
 
+std::string JapaneseUiFontPath() {
+  for (const char* path : kFontCandidates) {
+    if (access(path, R_OK) == 0) return path;
+  }
+  return {};
+}
+
 bool SdlMenuBar::Changed() const {
   return menu_ != drawnMenu_ || (menu_ && menu_->revision() != drawnRevision_);
 }
@@ -56,12 +63,7 @@ void SdlMenuBar::CollectText(const std::vector<MenuItem>& items, std::string& ut
 bool SdlMenuBar::PrepareFont(int scale) {
   if (!fontSearched_) {
     fontSearched_ = true;
-    for (const char* path : kFontCandidates) {
-      if (access(path, R_OK) == 0) {
-        fontPath_ = path;
-        break;
-      }
-    }
+    fontPath_ = JapaneseUiFontPath();
   }
   std::string text = extraText_;
   if (menu_) CollectText(menu_->bar(), text);

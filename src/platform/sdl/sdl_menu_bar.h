@@ -12,6 +12,10 @@
 
 namespace mavelt {
 
+// The first installed Japanese gothic face for the window's own texts (menus, dialogs, the
+// launcher), or empty.
+std::string JapaneseUiFontPath();
+
 class SdlMenuBar {
  public:
   // Font size in pixels at scale 1: the size of the classic menu font, so that the default bar

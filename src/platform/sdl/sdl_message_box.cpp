@@ -17,28 +17,8 @@ constexpr const char* kButtonOk = "OK";                                    // OK
 constexpr const char* kButtonCancel =
     "\xe3\x82\xad\xe3\x83\xa3\xe3\x83\xb3\xe3\x82\xbb\xe3\x83\xab";  // キャンセル
 
-struct Button {
-  MessageBoxResult result;
-  const char* text;
-  Uint32 flags;
-};
-
 constexpr Uint32 kDefault = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
 constexpr Uint32 kEscape = SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
-
-std::vector<Button> ButtonsFor(MessageBoxButtons buttons) {
-  switch (buttons) {
-    case MessageBoxButtons::YesNo:
-      return {{MessageBoxResult::Yes, kButtonYes, kDefault},
-              {MessageBoxResult::No, kButtonNo, kEscape}};
-    case MessageBoxButtons::OkCancel:
-      return {{MessageBoxResult::Ok, kButtonOk, kDefault},
-              {MessageBoxResult::Cancel, kButtonCancel, kEscape}};
-    case MessageBoxButtons::Ok:
-      break;
-  }
-  return {{MessageBoxResult::Ok, kButtonOk, kDefault | kEscape}};
-}
 
 Uint32 FlagsFor(MessageBoxIcon icon) {
   switch (icon) {
@@ -56,15 +36,30 @@ Uint32 FlagsFor(MessageBoxIcon icon) {
 
 }  // namespace
 
+std::vector<MessageBoxChoice> MessageBoxChoices(MessageBoxButtons buttons) {
+  switch (buttons) {
+    case MessageBoxButtons::YesNo:
+      return {{MessageBoxResult::Yes, kButtonYes}, {MessageBoxResult::No, kButtonNo}};
+    case MessageBoxButtons::OkCancel:
+      return {{MessageBoxResult::Ok, kButtonOk}, {MessageBoxResult::Cancel, kButtonCancel}};
+    case MessageBoxButtons::Ok:
+      break;
+  }
+  return {{MessageBoxResult::Ok, kButtonOk}};
+}
+
 MessageBoxResult ShowSdlMessageBox(SDL_Window* parent, std::string_view text_sjis,
                                    std::string_view title_sjis, MessageBoxButtons buttons,
                                    MessageBoxIcon icon) {
   std::string text = SjisToUtf8(text_sjis);
   std::string title = SjisToUtf8(title_sjis);
-  std::vector<Button> choices = ButtonsFor(buttons);
+  const std::vector<MessageBoxChoice> choices = MessageBoxChoices(buttons);
   std::vector<SDL_MessageBoxButtonData> data;
   for (size_t i = 0; i < choices.size(); ++i) {
-    data.push_back({choices[i].flags, static_cast<int>(i), choices[i].text});
+    Uint32 flags = 0;
+    if (i == 0) flags |= kDefault;
+    if (i + 1 == choices.size()) flags |= kEscape;
+    data.push_back({flags, static_cast<int>(i), choices[i].text});
   }
   SDL_MessageBoxData box{};
   box.flags = FlagsFor(icon) | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;

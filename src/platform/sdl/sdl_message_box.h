@@ -5,10 +5,19 @@
 #include <SDL.h>
 
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.h"
 
 namespace mavelt {
+
+// The buttons of a box, left to right: the first is Enter's, the last Escape's and the answer
+// of a box closed without a button. Texts in UTF-8.
+struct MessageBoxChoice {
+  MessageBoxResult result;
+  const char* text;
+};
+std::vector<MessageBoxChoice> MessageBoxChoices(MessageBoxButtons buttons);
 
 // Texts are Shift-JIS and converted here. When no box can be shown, the text goes to stderr
 // and the answer is the box's cautious one (No, Cancel; OK for a box with only OK).

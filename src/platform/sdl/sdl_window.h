@@ -40,6 +40,11 @@ struct SdlWindow {
   int scale = 1;
   int chromeScale = 1;
   bool fullScreen = false;
+  // Where the window stood before full screen (its client area's corner on the desktop), so
+  // that it comes back there.
+  bool windowedPlaceKnown = false;
+  int windowedX = 0;
+  int windowedY = 0;
   bool destroyed = false;
   bool needRender = false;
 };
