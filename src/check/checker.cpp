@@ -132,7 +132,8 @@ class Checker {
   void LabelArgument(std::string_view word);
   void Effect(std::string_view word);
   void EffectTail(int32_t type, bool literalType, std::string_view word);
-  void MovTarget(std::string_view word);
+  void MovTarget(std::string_view word, bool withValue);
+  bool WindowBackground(std::string_view word);
   void BgPicture(std::string_view word);
   void Choices(bool labels, std::string_view word);
   void VoiceShortcut(int32_t start, std::string_view word);
@@ -729,8 +730,26 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
         ReadLabelView(e);
         break;
       case 'M':
-        MovTarget(word);
+        MovTarget(word, true);
         break;
+      case 'Y':
+        MovTarget(word, false);
+        break;
+      case 'w':
+        if (!WindowBackground(word)) {
+          while (*shape) ++shape;
+          return;
+        }
+        break;
+      case 'B': {
+        const int32_t start = Position();
+        const std::string_view keyword = IsAsciiLetter(Peek()) ? ReadWord(e) : std::string_view();
+        if (keyword != "clear") {
+          Position() = start;
+          StringArgument(true, word);
+        }
+        break;
+      }
       case 'G':
         BgPicture(word);
         break;
@@ -974,7 +993,33 @@ void Checker::Effect(std::string_view word) {
          "effect");
 }
 
-void Checker::MovTarget(std::string_view word) {
+// setwindow's background; false when a computed string leaves it open whether a colour (and
+// its rectangle) or a picture (and its place) follows, and the rest was passed over.
+bool Checker::WindowBackground(std::string_view word) {
+  bool colour = Peek() == '#';
+  if (colour) {
+    ReadColor(engine_);
+  } else {
+    const int32_t start = Position();
+    std::string value;
+    ReadStringInto(engine_, value);
+    const std::optional<std::string> literal = LiteralOnly(s_, start, Position());
+    if (!literal) {
+      ++runtimeNames_;
+      SkipRest();
+      return false;
+    }
+    colour = literal->starts_with("#");
+    if (!colour) CheckFile(start, *literal, true, word);
+  }
+  for (int i = 0; i < (colour ? 4 : 2); ++i) {
+    ReadComma(engine_);
+    ReadNumber(engine_);
+  }
+  return true;
+}
+
+void Checker::MovTarget(std::string_view word, bool withValue) {
   const unsigned char c = Peek();
   if (c != '%' && c != '$' && c != '?') {
     throw ShapeMismatch{Quoted(word) + " needs a variable (%n, $n or ?n[...]) first"};
@@ -985,6 +1030,7 @@ void Checker::MovTarget(std::string_view word) {
   } else {
     ReadVariableNumber(engine_);
   }
+  if (!withValue) return;
   ReadComma(engine_);
   if (c == '$') {
     std::string text;
