@@ -259,6 +259,16 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LatinTextInEnglishMode",
                   Game("*define\nenglish\ngame\n*start\n>Good morning@\nend\n"),
                   {}},
+        CheckCase{"TextThatCannotFitTheWindow",
+                  Start("setwindow 8,16,4,2,24,24,0,2,20,1,1,#000000,0,0,639,479\n"
+                        "あいうえおかきくけ@\n"),
+                  {"0.txt:5:1: warning: this text has 9 characters, but the window holds 8 (2 "
+                   "lines of 4); split it with \\; the engine stops with エラー "
+                   "\"文字が枠をはみ出してしまいました。\""}},
+        CheckCase{"TextThatFitsTheWindow",
+                  Start("setwindow 8,16,4,2,24,24,0,2,20,1,1,#000000,0,0,639,479\n"
+                        "あいうえおか@\nきく@\n"),
+                  {}},
         CheckCase{"NumberMissingInDisplayText",
                   Start("100%\n"),
                   {"0.txt:4:5: error: a number is expected here"}},
