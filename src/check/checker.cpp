@@ -466,7 +466,11 @@ void Checker::Command(int32_t start, const std::string& word) {
   const bool forced = word.starts_with("_");
   const std::string_view name = forced ? std::string_view(word).substr(1) : std::string_view(word);
   afterTransfer_ = false;
-  if (!forced && userCommands_.count(std::string(name))) {
+  // The first pass knows the user commands defined so far, the second all of them.
+  const bool userCommand =
+      userCommands_.count(std::string(name)) ||
+      std::find(in_.userCommands.begin(), in_.userCommands.end(), name) != in_.userCommands.end();
+  if (!forced && userCommand) {
     const int32_t label = FindLabelIndex(in_.script, name);
     if (label >= 0) AddReference(label);
     if (InDefine(start)) defineLeaves_ = true;
@@ -886,6 +890,10 @@ void Checker::CheckFile(int32_t at, std::string name, bool picture, std::string_
       message += " (the definition block tells the engine to go on without it)";
     } else if (pictureTools_) {
       message += " (unless the script's picture tools make it)";
+    } else if (picture && engine_.storage.archiveMode) {
+      // The picture loader's box when the archives are searched.
+      message += "; the engine stops with エラー \"TKAアーカイブからファイル" + SjisToUtf8(file) +
+                 "がみつかりません\"";
     } else {
       message += "; " + Box(text_sjis::kTitleLoad, FormatText(audio_sjis::kFmtCannotOpen, {file}));
     }

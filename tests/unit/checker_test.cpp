@@ -229,6 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
             Start("bg \"nothere.jpg\",1\n"),
             {"0.txt:4:4: error: \"nothere.jpg\" is in neither the game folder nor its "
              "archives; the engine stops with ロードエラー \"ファイルnothere.jpgを開けません。\""}},
+        CheckCase{"PictureInNeitherFolderNorArchive",
+                  Game("*define\ntka\ngame\n*start\nbg \"nothere.jpg\",1\nend\n"),
+                  {"0.txt:5:4: error: \"nothere.jpg\" is in neither the game folder nor its "
+                   "archives; the engine stops with エラー "
+                   "\"TKAアーカイブからファイルnothere.jpgがみつかりません\""}},
         CheckCase{"MissingMaskInsideAnImageTag",
                   Start("lsp 1,\":mmask.png;star.png\",0,0\n"),
                   {"0.txt:4:7: error: \"mask.png\" is in neither"}},
