@@ -16,6 +16,9 @@
 //   E effect: number, or X
 //   X effect type, then duration and the mask picture (types 15 and 18) or plug-in
 //   M `%`, `$` or `?` target, a comma, then a number or a string by the target
+//   Y `%`, `$` or `?` target alone
+//   w the text window's background: a colour and its rectangle, or a picture and its place
+//   B btndef's picture, or the word clear
 //   G bg's picture: `#rrggbb`, black, white or a picture
 //   T trap argument: a label, or the words off, stop and resume
 //   Q choices: text and label pairs (commas may stand at line ends)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "core/engine.h"
 #include "core/error_box.h"
@@ -45,6 +46,11 @@ void AppendFullWidthNumber(std::string& out, int32_t value) {
     out += static_cast<char>(0x82);
     out += static_cast<char>(0x4F + (d - '0'));
   }
+}
+
+// The inline commands of display text that take a number: `!d`, `!w` and `!s`.
+bool InlineTakesNumber(unsigned char c) {
+  return c == 'd' || c == 'w' || c == 's';
 }
 
 // The deferred page clear before text or a text tag.
@@ -216,6 +222,12 @@ void RunDisplayText(Engine& engine) {
     }
     if (c == '$' || c == '%' || c == '?') {
       if (c != '$' && pos >= 2 && buf[pos - 2] == '!') {
+        // `!d`, `!w` and `!s` read decimal digits: their variable's value goes in as such (a
+        // negative one as 0); after any other `!` the character stays as it stands.
+        if (InlineTakesNumber(static_cast<unsigned char>(buf[pos - 1]))) {
+          out += std::to_string(std::max(ReadNumericOperand(engine), 0));
+          continue;
+        }
         out += static_cast<char>(c);
         ++pos;
         continue;

@@ -17,6 +17,7 @@
 #include "graphics/image_loader.h"
 #include "graphics/sprites.h"
 #include "platform/messages.h"
+#include "text/text_buttons.h"
 
 namespace mavelt {
 
@@ -61,6 +62,7 @@ void CmdBtndef(Engine& engine) {
     }
   }
   ResetButtons(g.buttons);
+  engine.textWindow.textButtonsOn = 1;
 }
 
 // `btn` value, x, y, width, height, source x, source y
@@ -205,7 +207,16 @@ int32_t WaitVariable(Engine& engine, std::string_view message) {
 
 void ButtonWaitCommand(Engine& engine, bool keep) {
   const int32_t v = WaitVariable(engine, text_sjis::kMsgBtnwaitArgument);
-  const ButtonWaitOutcome out = ButtonWait(engine, {});
+  ButtonWaitRequest request;
+  ExtraButtons links;
+  const TextWindow& t = engine.textWindow;
+  const bool withLinks = t.textButtonsOn && !t.links.empty();
+  if (withLinks) {
+    links = PageTextButtons(engine, true);
+    request.extra = &links;
+  }
+  const ButtonWaitOutcome out = ButtonWait(engine, request);
+  if (withLinks) engine.textWindow.hoveredTextButton = out.hoveredExtra;
   if (out.abandoned) return;
   StoreLimited(engine, v, out.result);
   if (!keep && out.result > 0) {

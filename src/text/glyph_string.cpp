@@ -85,7 +85,11 @@ void DrawMenuBackground(Engine& engine) {
   TextWindow& t = engine.textWindow;
   const int32_t visible = t.windowVisible;
   t.windowVisible = 0;
+  // In `mode_saya` the overlay (the first sprites, bars and numbers) stays out of it.
+  int32_t& overlayHidden = engine.graphics.layers.overlayHidden;
+  overlayHidden = 1;
   ComposeScreen(engine, nullptr);
+  overlayHidden = 0;
   t.windowVisible = visible;
   const Rect screen{0, 0, engine.window.screenWidth - 1, engine.window.screenHeight - 1};
   MultiplyRect(engine.graphics.composeSurface, screen, engine.sysmenu.menuWindowColor);

@@ -20,17 +20,28 @@ int32_t TextButtonAt(const Engine& engine, int32_t x, int32_t y) {
   return found;
 }
 
-int32_t TextButtonWait(Engine& engine) {
+ExtraButtons PageTextButtons(Engine& engine, bool onlyWhileShown) {
   TextWindow& t = engine.textWindow;
   ExtraButtons links{
-      .at = [&](int32_t x, int32_t y) { return TextButtonAt(engine, x, y); },
-      .draw = [&](int32_t i, bool hovered) { DrawLink(engine, i, hovered); },
-      .value = [&](int32_t i) { return t.links[static_cast<size_t>(i)].number; },
+      .at =
+          [&engine, onlyWhileShown](int32_t x, int32_t y) {
+            // Text the wait has erased with the window is no button.
+            if (onlyWhileShown && !engine.textWindow.windowVisible) return -1;
+            return TextButtonAt(engine, x, y);
+          },
+      .draw = [&engine](int32_t i, bool hovered) { DrawLink(engine, i, hovered); },
+      .value = [&t](int32_t i) { return t.links[static_cast<size_t>(i)].number; },
       .initial = t.hoveredTextButton,
   };
   for (const TextLink& link : t.links) {
     if (!link.action.empty()) links.effectStrings = true;
   }
+  return links;
+}
+
+int32_t TextButtonWait(Engine& engine) {
+  TextWindow& t = engine.textWindow;
+  const ExtraButtons links = PageTextButtons(engine, false);
   // Auto mode and the automatic click end the wait as they end a click wait.
   const Window& w = engine.window;
   auto autoAt = [&]() -> int32_t {

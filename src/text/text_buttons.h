@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "graphics/button_wait.h"
+
 namespace mavelt {
 
 struct Engine;
@@ -13,6 +15,10 @@ struct Engine;
 // auto mode), -1 for a right click. The button last under the pointer stays
 // `hoveredTextButton`.
 int32_t TextButtonWait(Engine& engine);
+// The page's text buttons as the extra buttons of a button wait; onlyWhileShown: none while
+// the text window is off the screen. btnwait and btnwait2 test them too from `btndef` on
+// (`textButtonsOn`) until `textbtnoff`.
+ExtraButtons PageTextButtons(Engine& engine, bool onlyWhileShown);
 // Index of the page's text button at pixel (x, y), or -1.
 int32_t TextButtonAt(const Engine& engine, int32_t x, int32_t y);
 

@@ -74,9 +74,9 @@ def link_problems(root, word_index, waiting):
 
 def main(argv):
     root = pathlib.Path(argv[1]).resolve()
-    spec = importlib.util.spec_from_file_location("word_index", root / "tools" / "docs" / "word_index.py")
-    word_index = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(word_index)
+    module_spec = importlib.util.spec_from_file_location("word_index", root / "tools" / "docs" / "word_index.py")
+    word_index = importlib.util.module_from_spec(module_spec)
+    module_spec.loader.exec_module(word_index)
     reference = root / "docs" / "reference"
 
     words = vocabulary(root)

@@ -24,9 +24,10 @@ namespace {
 // Words the probe cannot run through to the next statement: they jump, wait for the player,
 // end or restart the game, or play a movie.
 const std::set<std::string_view> kNotProbed = {
-    "goto",  "gosub", "return",   "tablegoto",   "select", "selgosub", "selnum", "csel",
-    "click", "end",   "reset",    "definereset", "game",   "jumpf",    "jumpb",  "skip",
-    "next",  "avi",   "mpegplay", "btn",         "effect", "noreturn"};
+    "goto",     "gosub",   "return",   "tablegoto", "select",      "selgosub", "selnum",
+    "csel",     "click",   "end",      "reset",     "definereset", "game",     "jumpf",
+    "jumpb",    "skip",    "next",     "avi",       "mpegplay",    "btn",      "effect",
+    "noreturn", "btnwait", "btnwait2", "cselgoto"};
 
 // Samples where the shape's letters alone do not make a statement the handler takes: the
 // arguments without and with the optional groups.
@@ -99,6 +100,15 @@ std::string Sample(std::string_view word, const char*& shape, bool optional, int
         break;
       case 'X':
         out += "1";
+        break;
+      case 'Y':
+        out += "%10";
+        break;
+      case 'w':
+        out += "#000000,0,0,639,479";
+        break;
+      case 'B':
+        out += "\"star.png\"";
         break;
       case 'C':
         out += "#ff0000";

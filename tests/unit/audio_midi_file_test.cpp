@@ -56,6 +56,8 @@ TEST(MidiFileCheck, PlayableFilesPass) {
        Header(1, 2, 96) + Track(kNoteOn) + Chunk("XFIH", "abc") + Track("")},
       {"a track without its end mark", Header(0, 1, 480) + Chunk("MTrk", kNoteOn)},
       {"padding after the last chunk", MidiBytes() + std::string(3, '\0')},
+      {"anything after the declared tracks",
+       MidiBytes() + "MTrk" + Be(0xfffffff9, 4) + std::string(200, '\x1a')},
   };
   for (const Case& c : cases) EXPECT_EQ(Fault(c.file), "") << c.name;
 }
@@ -77,7 +79,7 @@ TEST(MidiFileCheck, DamagedFilesAreRefusedBeforeTheSynthesizer) {
       {"only an unknown chunk", Header(0, 1, 480) + Chunk("XFIH", "abc")},
       {"a track longer than the file", Header(0, 1, 480) + "MTrk" + Be(100, 4) + kNoteOn},
       {"a chunk length negative as a signed number",
-       Header(0, 1, 480) + Track(kNoteOn) + "MTrk" + Be(0xfffffff9, 4)},
+       Header(1, 2, 480) + Track(kNoteOn) + "MTrk" + Be(0xfffffff9, 4)},
       {"no tracks declared", Header(0, 0, 480) + Track(kNoteOn)},
       {"more tracks declared than there are", Header(1, 3, 480) + Track(kNoteOn) + Track("")},
       {"a format above 2", Header(3, 1, 480) + Track(kNoteOn)},

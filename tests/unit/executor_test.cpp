@@ -274,9 +274,10 @@ namespace {
 
 TEST(DisplayText, NumbersInFullWidthUnlessAfterAnInlineCommand) {
   TestGame g;
-  g.Script("", "mov %0,-120\n値%0、!s%0。\nend\n");
+  g.Script("", "mov %0,-120:mov %1,30\n値%0、!s%1。!x%0\nend\n");
   EXPECT_EQ(g.Run(), 0);
-  EXPECT_EQ(g.Written(), (std::vector<std::string>{"値－１２０、!s%0。"}));
+  // After an inline command that takes a number the value goes in as plain digits.
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"値－１２０、!s30。!x%0"}));
 }
 
 TEST(DisplayText, EnglishLinesArePaddedToEvenLength) {

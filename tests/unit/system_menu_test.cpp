@@ -74,6 +74,33 @@ TEST(RightClickMenu, ARightClickOrEscapeInATextWaitOpensTheMenuOverTheDarkenedSc
   }
 }
 
+TEST(RightClickMenu, ModeSayaLeavesTheFirstTenSpritesOutOfTheMenuBackground) {
+  struct Case {
+    const char* name;
+    const char* define;
+    const char* input;
+    uint32_t sprite5, sprite20;
+  };
+  const Case cases[] = {
+      {"menu open, mode_saya", "mode_saya\n", "1000 rclick 5 5\n", 0x19334C, 0x808080},
+      {"menu open, without it", "", "1000 rclick 5 5\n", 0x808080, 0x808080},
+      // Both back under the text window's grey.
+      {"menu closed again", "mode_saya\n", "1000 rclick 5 5\n1500 rclick 5 5\n", 0x999999,
+       0x999999},
+  };
+  for (const Case& c : cases) {
+    TestGame g;
+    g.Write("w.png", MakeSolidPng(20, 20, Rgba{255, 255, 255, 255}));
+    g.Script(std::string(kMenu) + "menusetwindow 26,26,0,2,0,0,#808080\n" + c.define,
+             "bg #336699,1\nlsp 5,\":c;w.png\",0,0\nlsp 20,\":c;w.png\",40,0\nprint 1\n"
+             "あいうえお@\nend\n");
+    g.Run(c.input);
+    ASSERT_EQ(g.outcome().exit, RunOutcome::Exit::Idle) << c.name << g.errorMessage();
+    EXPECT_EQ(Pixel(g, 5, 5), c.sprite5) << c.name;
+    EXPECT_EQ(Pixel(g, 45, 5), c.sprite20) << c.name;
+  }
+}
+
 TEST(RightClickMenu, CancellingPutsTheGameBackAsItWasAndTheNextClickGoesOn) {
   // The page and its click cursor come back.
   const std::string page = "setcursor 0,\"c.png\",0,0\n" + std::string(kPage);

@@ -542,6 +542,28 @@ TEST(TextButtons, WaitReportsTheButtonUnderTheClickAndClearsThePage) {
   EXPECT_TRUE(g.engine().textWindow.links.empty()) << "the wait's end clears the page";
 }
 
+TEST(TextButtons, BtnwaitTestsThemFromBtndefUntilTextbtnoff) {
+  struct Case {
+    const char* name;
+    const char* define;
+    const char* before;
+    int32_t result;
+  };
+  const Case cases[] = {
+      {"after btndef", "btnnowindowerase\n", "btndef clear\n", 5},
+      {"after textbtnoff", "btnnowindowerase\n", "btndef clear\ntextbtnoff\n", 0},
+      {"without btndef", "btnnowindowerase\n", "", 0},
+      {"the wait erased the window", "", "btndef clear\n", 0},
+  };
+  for (const Case& c : cases) {
+    TestGame g;
+    g.Script(c.define, std::string("<5いち>\n") + c.before + "btnwait %0\nend\n");
+    // The button's first cell is at (21, 16), 26 x 26.
+    ASSERT_EQ(g.Run("1000 move 30 25\n1100 click 30 25\n"), 0) << c.name << g.errorText();
+    EXPECT_EQ(g.Num(0), c.result) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace mavelt::test
 

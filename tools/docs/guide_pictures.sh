@@ -15,9 +15,9 @@ python3 - "$mavelt" "$root" "${pages[@]}" <<'EOF'
 import importlib.util, pathlib, re, shutil, subprocess, sys, tempfile
 
 mavelt, root, pages = sys.argv[1], pathlib.Path(sys.argv[2]), sys.argv[3:]
-spec = importlib.util.spec_from_file_location("check", root / "tools/docs/check_examples.py")
-check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check)
+module_spec = importlib.util.spec_from_file_location("check", root / "tools/docs/check_examples.py")
+check = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(check)
 PICTURE = re.compile(r"^<!-- picture: (images/[\w.-]+\.png) at (\d+|end) -->\s*$")
 
 failed = 0

@@ -50,7 +50,8 @@ bool MidiSynth::Open(const std::string& soundFontPath, std::string* error,
 std::optional<PcmSound> MidiSynth::Render(const uint8_t* data, size_t size, int maxSeconds,
                                           std::string* fault) {
   if (!synth_) return std::nullopt;
-  std::string why = MidiFileFault(data, size);
+  size_t checked = 0;
+  std::string why = MidiFileFault(data, size, &checked);
   if (!why.empty()) {
     if (fault) *fault = std::move(why);
     return std::nullopt;
@@ -59,7 +60,7 @@ std::optional<PcmSound> MidiSynth::Render(const uint8_t* data, size_t size, int 
   pcm.rate = kDeviceRate;
   pcm.channels = kDeviceChannels;
   const int64_t limit = static_cast<int64_t>(maxSeconds) * kDeviceRate;
-  if (!module_->render(synth_, data, size, limit, AppendSamples, &pcm)) {
+  if (!module_->render(synth_, data, checked, limit, AppendSamples, &pcm)) {
     if (fault) *fault = "the synthesizer does not play it";
     return std::nullopt;
   }

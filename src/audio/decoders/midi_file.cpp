@@ -1,6 +1,8 @@
 #include "audio/decoders/midi_file.h"
 
+#include <cstdint>
 #include <cstring>
+#include <string>
 
 namespace mavelt {
 
@@ -99,7 +101,7 @@ class TrackWalk {
 
 }  // namespace
 
-std::string MidiFileFault(const uint8_t* data, size_t size) {
+std::string MidiFileFault(const uint8_t* data, size_t size, size_t* checked) {
   if (size < kChunkHeaderSize + kHeaderLength || std::memcmp(data, "MThd", 4) != 0) {
     return "no MIDI header";
   }
@@ -112,8 +114,12 @@ std::string MidiFileFault(const uint8_t* data, size_t size) {
   if (division & kFramesPerSecondTiming) return "frames-per-second timing, which is not played";
   uint32_t tracks = 0;
   size_t pos = kChunkHeaderSize + kHeaderLength;
-  // Fewer bytes than a chunk header after the last chunk are padding.
-  while (size - pos >= kChunkHeaderSize) {
+  while (tracks < declared) {
+    if (size - pos < kChunkHeaderSize) {
+      if (tracks == 0) return "no track";
+      return "the header declares " + std::to_string(declared) + " tracks, the file holds " +
+             std::to_string(tracks);
+    }
     const uint32_t length = Be(data + pos + 4, 4);
     const size_t body = pos + kChunkHeaderSize;
     if (length > size - body) return "a chunk runs past the end of the file";
@@ -124,11 +130,7 @@ std::string MidiFileFault(const uint8_t* data, size_t size) {
     }
     pos = body + length;
   }
-  if (tracks == 0) return "no track";
-  if (declared > tracks) {
-    return "the header declares " + std::to_string(declared) + " tracks, the file holds " +
-           std::to_string(tracks);
-  }
+  if (checked) *checked = pos;
   return {};
 }
 
