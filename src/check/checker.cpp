@@ -29,6 +29,7 @@
 #include "platform/encoding.h"
 #include "platform/files.h"
 #include "storage/archive.h"
+#include "text/writer_messages.h"
 
 namespace mavelt {
 
@@ -119,6 +120,8 @@ class Checker {
   void WalkShape(const char*& shape, std::string_view word);
   void SkipShapeGroup(const char*& shape);
   void CollectWrittenNames();
+  void LearnWindow(int32_t start);
+  void CheckFitsWindow(int32_t start);
   void DisplayText();
   void LatinText(int32_t start);
   void SkipRest();
@@ -182,6 +185,14 @@ class Checker {
   bool anyGame_ = false;
   std::unordered_set<std::string> writtenNames_;  // files the script writes, lower case
   bool pictureTools_ = false;                     // tools that write pictures of their own name
+  // The text window, when the script sets it once with plain numbers and no mode changes how
+  // its lines fill: its columns and lines, and where it is set.
+  int setwindows_ = 0;
+  bool windowUnknowable_ = false;
+  bool windowKnown_ = false;
+  int32_t windowColumns_ = 0;
+  int32_t windowLines_ = 0;
+  int32_t windowAt_ = -1;
 
   // The walk.
   int32_t block_ = -1;  // the label whose code the walk is in (-1 before the first)
@@ -466,7 +477,11 @@ void Checker::Command(int32_t start, const std::string& word) {
   const bool forced = word.starts_with("_");
   const std::string_view name = forced ? std::string_view(word).substr(1) : std::string_view(word);
   afterTransfer_ = false;
-  if (!forced && userCommands_.count(std::string(name))) {
+  // The first pass knows the user commands defined so far, the second all of them.
+  const bool userCommand =
+      userCommands_.count(std::string(name)) ||
+      std::find(in_.userCommands.begin(), in_.userCommands.end(), name) != in_.userCommands.end();
+  if (!forced && userCommand) {
     const int32_t label = FindLabelIndex(in_.script, name);
     if (label >= 0) AddReference(label);
     if (InDefine(start)) defineLeaves_ = true;
@@ -552,6 +567,11 @@ void Checker::Arguments(int32_t start, std::string_view word, const BuiltinComma
     static const std::unordered_set<std::string_view> kPictureTools = {
         "bmpcut", "chainbmp", "font2bmp", "flushout", "bw2a", "bw2a2", "bw2a3", "convgif"};
     if (kWriters.count(word)) CollectWrittenNames();
+    static const std::unordered_set<std::string_view> kOtherLineRules = {
+        "setwindow2", "setwindow3", "tateyoko", "textgosub", "pagetag",
+        "linepage",   "linepage2",  "clickstr", "english",   "pretextgosub"};
+    if (kOtherLineRules.count(word)) windowUnknowable_ = true;
+    if (word == "setwindow") LearnWindow(start);
     if (kPictureTools.count(word)) pictureTools_ = true;
     const int32_t before = pos;
     try {
@@ -636,6 +656,56 @@ void Checker::Arguments(int32_t start, std::string_view word, const BuiltinComma
   static const std::unordered_set<std::string_view> kTransfers = {
       "goto", "end", "tablegoto", "select", "csel", "definereset", "reset", "game"};
   if (kTransfers.count(word)) afterTransfer_ = !lineConditional_;
+}
+
+// The grid of `setwindow` when its numbers are plain; the definition of a window that the
+// page check can rely on.
+void Checker::LearnWindow(int32_t start) {
+  ++setwindows_;
+  int32_t& pos = Position();
+  const int32_t before = pos;
+  int32_t values[4] = {};
+  bool plain = true;
+  try {
+    for (int i = 0; i < 4; ++i) {
+      if (i > 0) ReadComma(engine_);
+      Peek();
+      const int32_t from = pos;
+      values[i] = ReadNumber(engine_);
+      plain &= IsPlainNumber(s_, from, pos);
+    }
+  } catch (const FatalError&) {
+    plain = false;
+  }
+  pos = before;
+  if (!plain || values[2] <= 0 || values[3] <= 0) {
+    windowUnknowable_ = true;
+    return;
+  }
+  windowColumns_ = values[2];
+  windowLines_ = values[3];
+  windowAt_ = start;
+}
+
+// A display-text statement of full-width characters with more of them than the whole window
+// holds: the writer's line breaks run past its last line, whatever the page held before.
+void Checker::CheckFitsWindow(int32_t start) {
+  if (windowAt_ < 0 || start < windowAt_) return;
+  int32_t cells = 0;
+  for (int32_t p = start; s_[p] != '\n' && s_[p] != '\0'; ++p) {
+    const unsigned char c = static_cast<unsigned char>(s_[p]);
+    if (c == '@' || c == '\\') continue;
+    if (!IsSjisLead(c) || s_[p + 1] == '\n' || s_[p + 1] == '\0') return;  // not counted
+    ++cells;
+    ++p;
+  }
+  if (cells <= windowColumns_ * windowLines_) return;
+  Report(start, Severity::Warning,
+         "this text has " + std::to_string(cells) + " characters, but the window holds " +
+             std::to_string(windowColumns_ * windowLines_) + " (" + std::to_string(windowLines_) +
+             " lines of " + std::to_string(windowColumns_) + "); split it with \\; " +
+             Box(text_sjis::kTitleError, writer_sjis::kMsgPageOverflow),
+         "setwindow");
 }
 
 // The string literals of a statement that writes files: the files the game makes itself.
@@ -886,6 +956,10 @@ void Checker::CheckFile(int32_t at, std::string name, bool picture, std::string_
       message += " (the definition block tells the engine to go on without it)";
     } else if (pictureTools_) {
       message += " (unless the script's picture tools make it)";
+    } else if (picture && engine_.storage.archiveMode) {
+      // The picture loader's box when the archives are searched.
+      message += "; the engine stops with エラー \"TKAアーカイブからファイル" + SjisToUtf8(file) +
+                 "がみつかりません\"";
     } else {
       message += "; " + Box(text_sjis::kTitleLoad, FormatText(audio_sjis::kFmtCannotOpen, {file}));
     }
@@ -1130,6 +1204,7 @@ void Checker::DisplayText() {
     return;
   }
   if (!modes.english) LatinText(start);
+  if (reporting_ && windowKnown_) CheckFitsWindow(start);
   bool braces = false;
   try {
     for (;;) {
@@ -1318,6 +1393,7 @@ CheckResult Checker::Run() {
   }
   Walk(false);
   straightEnd_ = std::min(straightEnd_, defineEnd_);
+  windowKnown_ = setwindows_ == 1 && !windowUnknowable_ && windowAt_ >= 0;
   for (const std::string& name : in_.userCommands) userCommands_.insert(name);
   // The second pass reports.
   reporting_ = true;

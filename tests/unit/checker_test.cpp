@@ -229,6 +229,11 @@ INSTANTIATE_TEST_SUITE_P(
             Start("bg \"nothere.jpg\",1\n"),
             {"0.txt:4:4: error: \"nothere.jpg\" is in neither the game folder nor its "
              "archives; the engine stops with ロードエラー \"ファイルnothere.jpgを開けません。\""}},
+        CheckCase{"PictureInNeitherFolderNorArchive",
+                  Game("*define\ntka\ngame\n*start\nbg \"nothere.jpg\",1\nend\n"),
+                  {"0.txt:5:4: error: \"nothere.jpg\" is in neither the game folder nor its "
+                   "archives; the engine stops with エラー "
+                   "\"TKAアーカイブからファイルnothere.jpgがみつかりません\""}},
         CheckCase{"MissingMaskInsideAnImageTag",
                   Start("lsp 1,\":mmask.png;star.png\",0,0\n"),
                   {"0.txt:4:7: error: \"mask.png\" is in neither"}},
@@ -253,6 +258,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "half-width spaces, so \"od m\" shows as \"odm\""}},
         CheckCase{"LatinTextInEnglishMode",
                   Game("*define\nenglish\ngame\n*start\n>Good morning@\nend\n"),
+                  {}},
+        CheckCase{"TextThatCannotFitTheWindow",
+                  Start("setwindow 8,16,4,2,24,24,0,2,20,1,1,#000000,0,0,639,479\n"
+                        "あいうえおかきくけ@\n"),
+                  {"0.txt:5:1: warning: this text has 9 characters, but the window holds 8 (2 "
+                   "lines of 4); split it with \\; the engine stops with エラー "
+                   "\"文字が枠をはみ出してしまいました。\""}},
+        CheckCase{"TextThatFitsTheWindow",
+                  Start("setwindow 8,16,4,2,24,24,0,2,20,1,1,#000000,0,0,639,479\n"
+                        "あいうえおか@\nきく@\n"),
                   {}},
         CheckCase{"NumberMissingInDisplayText",
                   Start("100%\n"),
