@@ -401,7 +401,7 @@ void LogLabelOfTable(Engine& engine, int32_t index) {
   in.cache.labelLogged[index] = 1;
 }
 
-// Stops a run that has done kBusyWorkLimit of work with the clock standing still: the script
+// Stops a run that has done busyWorkLimit of work with the clock standing still: the script
 // loops without ever waiting, so a time limit could never end it.
 void CheckBusy(Engine& engine) {
   Interpreter& in = engine.interp;
@@ -412,7 +412,7 @@ void CheckBusy(Engine& engine) {
     in.busyNextLook = kBusyCheckInterval;
     return;
   }
-  if (in.busyWork >= kBusyWorkLimit) throw StopRun{StopRun::Reason::Busy};
+  if (in.busyWork >= in.busyWorkLimit) throw StopRun{StopRun::Reason::Busy};
   in.busyNextLook = in.busyWork + kBusyCheckInterval;
 }
 
