@@ -112,6 +112,7 @@ class Checker {
   // effects, settings), the second reports.
   void Walk(bool reporting);
   void EnterBlocks();
+  void SyncAliases();
   void LabelStatement();
   void CommandStatement();
   void Command(int32_t start, const std::string& word);
@@ -190,6 +191,13 @@ class Checker {
   int setwindows_ = 0;
   bool windowUnknowable_ = false;
   bool windowKnown_ = false;
+  // The aliases of the whole script, and whether the straight part of the definition block is
+  // walked with only those defined above the statement (so that a use before the definition
+  // shows).
+  AliasTable<int32_t> allNumAliases_;
+  AliasTable<std::string> allStrAliases_;
+  bool aliasesInOrder_ = false;
+  bool inOrder_ = false;
   int32_t windowColumns_ = 0;
   int32_t windowLines_ = 0;
   int32_t windowAt_ = -1;
@@ -377,6 +385,21 @@ void Checker::EnterBlocks() {
   }
 }
 
+// In the straight part of the definition block the aliases are those defined above; elsewhere
+// all of them.
+void Checker::SyncAliases() {
+  const bool want = aliasesInOrder_ && InStraightDefine(Position());
+  if (want == inOrder_) return;
+  inOrder_ = want;
+  if (want) {
+    engine_.vars.numAliases.Clear();
+    engine_.vars.strAliases.Clear();
+  } else {
+    engine_.vars.numAliases = allNumAliases_;
+    engine_.vars.strAliases = allStrAliases_;
+  }
+}
+
 void Checker::Walk(bool reporting) {
   reporting_ = reporting;
   const Script& script = in_.script;
@@ -396,6 +419,7 @@ void Checker::Walk(bool reporting) {
   pos = 0;
   for (;;) {
     EnterBlocks();
+    if (reporting_) SyncAliases();
     const unsigned char c = static_cast<unsigned char>(s_[pos]);
     if (c == '\0') {
       if (pos >= script.length) break;
@@ -590,6 +614,10 @@ void Checker::Arguments(int32_t start, std::string_view word, const BuiltinComma
     static const std::unordered_set<std::string_view> kLeaving = {
         "goto", "gosub", "tablegoto", "jumpf", "jumpb", "skip", "return", "break"};
     if (kLeaving.count(word)) defineLeaves_ = true;
+  }
+  if (inOrder_ && (word == "numalias" || word == "stralias")) {
+    command->handler(engine_);  // defines it for the statements below
+    return;
   }
   if (word == "if" || word == "notif") {
     ReadConditions(engine_);
@@ -1267,6 +1295,11 @@ void Checker::BoxProblem(int32_t start, std::string_view word) {
   const RunOutcome& out = engine_.outcome;
   const int32_t at = std::max(start, Position());
   std::string message = EnglishOfBox(out.errorMessage);
+  const std::string_view last(engine_.word, engine_.wordLength);
+  if (inOrder_ && ((out.errorMessage == text_sjis::kMsgNoNumber && allNumAliases_.Find(last)) ||
+                   (out.errorMessage == text_sjis::kMsgNoString && allStrAliases_.Find(last)))) {
+    message = "the alias " + std::string(last) + " is used before its definition further down";
+  }
   if (!word.empty()) {
     message += message.empty() ? "" : " ";
     message += "in " + Quoted(word);
@@ -1394,6 +1427,9 @@ CheckResult Checker::Run() {
   Walk(false);
   straightEnd_ = std::min(straightEnd_, defineEnd_);
   windowKnown_ = setwindows_ == 1 && !windowUnknowable_ && windowAt_ >= 0;
+  allNumAliases_ = engine_.vars.numAliases;
+  allStrAliases_ = engine_.vars.strAliases;
+  aliasesInOrder_ = defineStart_ >= 0 && !defineLeaves_;
   for (const std::string& name : in_.userCommands) userCommands_.insert(name);
   // The second pass reports.
   reporting_ = true;

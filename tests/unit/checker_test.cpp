@@ -204,6 +204,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"AliasNeverDefined",
                   Start("mov %0,nosuch\n"),
                   {"0.txt:4:14: error: a number is expected here in \"mov\""}},
+        CheckCase{"AliasUsedBeforeItsDefinition",
+                  Game("*define\nmov %0,late\nnumalias late,1\ngame\n*start\nmov %1,late\nend\n"),
+                  {"0.txt:2:12: error: the alias late is used before its definition further down "
+                   "in \"mov\"; the engine stops with 構文エラー "
+                   "\"数字がくるべきところに数字がありません。\""}},
+        CheckCase{"AliasDefinedTwice",
+                  Game("*define\nnumalias twice,1\nnumalias twice,2\ngame\n*start\nend\n"),
+                  {"0.txt:3:15: error: a numeric alias defined twice"}},
         CheckCase{"StringVariableWhereANumericOneIsRead",
                   Start("inc $0\n"),
                   {"0.txt:4:5: error: \"inc\" needs a numeric variable (%n) here"}},
