@@ -38,6 +38,7 @@ struct Override {
 };
 constexpr Override kOverrides[] = {
     {"rmenu", "\"x\",save", "\"x\",save,\"y\",load"},
+    {"kinsoku", "on", "off"},
     // Effect 1 reads nothing more; the effects with a picture read it all.
     {"windoweffect", "1", "15,10,\"star.png\""},
 };
