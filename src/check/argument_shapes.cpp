@@ -212,7 +212,7 @@ constexpr WordShape kShapes[] = {
     {"resettimer", ""},
     {"rgosub", "L"},
     {"rlookback", ""},
-    {"rmenu", "S,W[,S,W]*"},
+    {"rmenu", "O,W[,O,W]*"},
     {"rmode", "N"},
     {"rnd", "V,N"},
     {"rnd2", "V,N,N"},

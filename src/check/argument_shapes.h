@@ -11,6 +11,7 @@
 //   S string            P picture (image tag, a file; a layer plug-in's `*n` tag ends the
 //                       statement's checked part, since the handler reads no place for it)
 //                                                                     F file (sound, movie, ...)
+//   O the text of a choice or menu item (a string laid out two half-width characters to a cell)
 //   L label             C colour             W word                   K one letter (ld, cl)
 //   l label that may be missing (labelexist asks)
 //   E effect: number, or X

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "audio/audio_messages.h"
@@ -68,6 +69,34 @@ bool IsPlainNumber(const char* s, int32_t start, int32_t end) {
     digits |= IsDigit(c);
   }
   return digits;
+}
+
+// The literal a string argument is made of alone, or nullopt when it is built at run time.
+std::optional<std::string> LiteralOnly(const char* s, int32_t start, int32_t end) {
+  while (start < end && IsBlank(static_cast<unsigned char>(s[start]))) ++start;
+  if (s[start] != '"') return std::nullopt;
+  const char* close = static_cast<const char*>(std::memchr(s + start + 1, '"', end - start - 1));
+  if (!close) return std::nullopt;
+  for (const char* p = close + 1; p < s + end; ++p) {
+    if (!IsBlank(static_cast<unsigned char>(*p))) return std::nullopt;
+  }
+  return std::string(s + start + 1, close);
+}
+
+// What the string renderer of choices and menus shows of a text: it drops a blank where a
+// cell begins, puts the other bytes two to a cell and leaves out a lone last byte.
+std::string DrawnCells(std::string_view text) {
+  std::string shown;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == ' ' || text[i] == '\t') {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= text.size()) break;
+    shown.append(text.substr(i, 2));
+    i += 2;
+  }
+  return shown;
 }
 
 // Edit distance, for the "did you mean" of an unknown word.
@@ -137,6 +166,8 @@ class Checker {
   void RangedNumber(int32_t limit, const std::string& message, std::string (*box)(int32_t));
   enum class StringKind { Literal, Computed, LayerTag };
   StringKind StringArgument(bool picture, std::string_view word);
+  std::optional<std::string> KnownString(int32_t start, int32_t end) const;
+  void ChoiceText(int32_t start, std::string_view word);
   void LabelArgument(std::string_view word);
   void Effect(std::string_view word);
   void EffectTail(int32_t type, bool literalType, std::string_view word);
@@ -202,6 +233,8 @@ class Checker {
   AliasTable<int32_t> allNumAliases_;
   AliasTable<std::string> allStrAliases_;
   bool aliasesInOrder_ = false;
+  // String aliases defined with a literal alone, by name: a name given through one is known.
+  std::unordered_map<std::string, std::string> literalStrAliases_;
   bool inOrder_ = false;
   int32_t windowColumns_ = 0;
   int32_t windowLines_ = 0;
@@ -348,8 +381,8 @@ bool Checker::Load() {
   }
   for (const std::string& name : load_.convertedFiles) {
     ReportFileWide(name, 1, Severity::Warning,
-                   "written in UTF-8; the engine converts it to Shift-JIS at load (save it as "
-                   "Shift-JIS to ship it to players of other engines)");
+                   "written in UTF-8; the engine converts the file to Shift-JIS, the script's "
+                   "own encoding, when it loads it");
   }
   return true;
 }
@@ -576,6 +609,17 @@ void Checker::LearnFirstPass(std::string_view word, const BuiltinCommand* comman
     }
     Position() = start;
   }
+  if (word == "stralias") {
+    const std::string name(ReadWord(engine_));
+    ReadComma(engine_);
+    const int32_t from = Position();
+    std::string value;
+    ReadStringInto(engine_, value);
+    if (std::optional<std::string> literal = LiteralOnly(s_, from, Position())) {
+      literalStrAliases_[name] = *literal;
+    }
+    Position() = start;
+  }
   command->handler(engine_);
 }
 
@@ -795,9 +839,12 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
         ++Position();
         ReadArrayReference(e, *shape == 'A' ? ArrayMode::Element : ArrayMode::Declare);
         break;
-      case 'S': {
+      case 'S':
+      case 'O': {
+        const int32_t start = Position();
         std::string text;
         ReadStringInto(e, text);
+        if (*shape == 'O') ChoiceText(start, word);
         break;
       }
       case 'P':
@@ -918,23 +965,55 @@ void Checker::RangedNumber(int32_t limit, const std::string& message, std::strin
                       Box(text_sjis::kTitleError, box(n))};
 }
 
-// The literal a string argument is made of alone, or nullopt when it is built at run time.
-std::optional<std::string> LiteralOnly(const char* s, int32_t start, int32_t end) {
-  while (start < end && IsBlank(static_cast<unsigned char>(s[start]))) ++start;
-  if (s[start] != '"') return std::nullopt;
-  const char* close = static_cast<const char*>(std::memchr(s + start + 1, '"', end - start - 1));
-  if (!close) return std::nullopt;
-  for (const char* p = close + 1; p < s + end; ++p) {
-    if (!IsBlank(static_cast<unsigned char>(*p))) return std::nullopt;
+// The value of a string argument at [start, end) when the text alone makes it certain: a
+// literal, or a string alias defined with one.
+std::optional<std::string> Checker::KnownString(int32_t start, int32_t end) const {
+  if (std::optional<std::string> literal = LiteralOnly(s_, start, end)) return literal;
+  while (start < end && IsBlank(static_cast<unsigned char>(s_[start]))) ++start;
+  while (end > start && IsBlank(static_cast<unsigned char>(s_[end - 1]))) --end;
+  std::string name;
+  for (int32_t p = start; p < end; ++p) {
+    const unsigned char c = static_cast<unsigned char>(s_[p]);
+    if (!IsWordLetter(c) && !(IsDigit(c) && p > start)) return std::nullopt;
+    name += ToAsciiLower(static_cast<char>(c));
   }
-  return std::string(s + start + 1, close);
+  const auto it = literalStrAliases_.find(name);
+  if (it == literalStrAliases_.end()) return std::nullopt;
+  return it->second;
+}
+
+// A choice's or menu item's text, which the string renderer lays out two half-width
+// characters to a cell: Latin text that loses letters or blanks there.
+void Checker::ChoiceText(int32_t start, std::string_view word) {
+  const std::optional<std::string> text = KnownString(start, Position());
+  if (!text || std::none_of(text->begin(), text->end(),
+                            [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); })) {
+    return;
+  }
+  const size_t first = text->find_first_not_of(" \t");
+  const size_t last = text->find_last_not_of(" \t");
+  const std::string_view meant = first == std::string::npos
+                                     ? std::string_view()
+                                     : std::string_view(*text).substr(first, last - first + 1);
+  const std::string shown = DrawnCells(*text);
+  if (shown == meant) return;
+  const std::string reads = shown.empty()           ? std::string("nothing")
+                            : IsShiftJisText(shown) ? "\"" + SjisToUtf8(shown) + "\""
+                                                    : std::string("broken characters");
+  Report(start, Severity::Warning,
+         "Latin text in a choice: half-width characters go two to a cell and a blank that "
+         "begins a cell is dropped, so \"" +
+             SjisToUtf8(*text) + "\" shows as " + reads +
+             "; write it in full-width letters, or with an even number of characters whose "
+             "blanks each follow an odd number of them",
+         word);
 }
 
 Checker::StringKind Checker::StringArgument(bool picture, std::string_view word) {
   const int32_t start = Position();
   std::string value;
   ReadStringInto(engine_, value);
-  std::optional<std::string> literal = LiteralOnly(s_, start, Position());
+  std::optional<std::string> literal = KnownString(start, Position());
   if (!literal) {
     ++runtimeNames_;
     return StringKind::Computed;
@@ -1009,7 +1088,7 @@ void Checker::PluginArgument(std::string_view word) {
   const int32_t start = Position();
   std::string value;
   ReadStringInto(engine_, value);
-  const std::optional<std::string> literal = LiteralOnly(s_, start, Position());
+  const std::optional<std::string> literal = KnownString(start, Position());
   if (!literal) {
     ++runtimeNames_;
     return;
@@ -1133,7 +1212,7 @@ bool Checker::WindowBackground(std::string_view word) {
     const int32_t start = Position();
     std::string value;
     ReadStringInto(engine_, value);
-    const std::optional<std::string> literal = LiteralOnly(s_, start, Position());
+    const std::optional<std::string> literal = KnownString(start, Position());
     if (!literal) {
       ++runtimeNames_;
       SkipRest();
@@ -1192,8 +1271,10 @@ void Checker::Choices(bool labels, std::string_view word) {
   };
   for (;;) {
     listBlanks();
+    const int32_t at = pos;
     std::string text;
     ReadStringInto(engine_, text);
+    ChoiceText(at, word);
     if (labels) {
       ReadComma(engine_);
       LabelArgument(word);
@@ -1468,7 +1549,9 @@ CheckResult Checker::Run() {
   if (runtimeNames_ > 0) {
     ReportFileWide(
         {}, 0, Severity::Note,
-        std::to_string(runtimeNames_) + " file names are built at run time and were not checked");
+        std::to_string(runtimeNames_) +
+            (runtimeNames_ == 1 ? " file name is built at run time and was not checked"
+                                : " file names are built at run time and were not checked"));
   }
   std::stable_sort(scriptProblems_.begin(), scriptProblems_.end(),
                    [](const Problem& a, const Problem& b) {

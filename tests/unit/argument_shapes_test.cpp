@@ -85,6 +85,7 @@ std::string Sample(std::string_view word, const char*& shape, bool optional, int
         out += "?5[2]";
         break;
       case 'S':
+      case 'O':
         out += "\"x\"";
         break;
       case 'P':

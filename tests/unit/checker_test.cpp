@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"0.txt:4:6: error: no label *nowhere; the engine stops with ラベルエラー "
                    "\"ラベル*nowhereは存在しません\""}},
         CheckCase{"ChoiceToAMissingLabel",
-                  Start("select \"a\",*a,\"b\",*gone\n*a\n"),
+                  Start("select \"あ\",*a,\"い\",*gone\n*a\n"),
                   {"0.txt:4:19: error: no label *gone"}},
         CheckCase{"TextgosubToAMissingLabel",
                   Game("*define\ntextgosub *tag\ngame\n*start\nend\n"),
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Game("*define\ndefsub greet\ngame\n*start\nend\n"),
                   {"0.txt:2:8: error: no label *greet"}},
         CheckCase{"CselWithoutCustomsel",
-                  Start("csel \"a\",*a\n*a\n"),
+                  Start("csel \"あ\",*a\n*a\n"),
                   {"0.txt:4:1: error: no label *customsel"}},
         CheckCase{"JumpToAMissingLabelOnlyWhenAConditionHolds",
                   Start("if %0==1 goto *wrong\n"),
@@ -245,6 +245,9 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"MissingMaskInsideAnImageTag",
                   Start("lsp 1,\":mmask.png;star.png\",0,0\n"),
                   {"0.txt:4:7: error: \"mask.png\" is in neither"}},
+        CheckCase{"PictureNamedThroughAStringAlias",
+                  Game("*define\nstralias pic,\"nothere.jpg\"\ngame\n*start\nbg pic,1\nend\n"),
+                  {"0.txt:5:4: error: \"nothere.jpg\" is in neither"}},
         CheckCase{"MissingSound",
                   Start("dwave 1,\"nothere.wav\"\n"),
                   {"0.txt:4:9: error: \"nothere.wav\" is in neither"}},
@@ -277,6 +280,19 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"LatinTextInEnglishMode",
                   Game("*define\nenglish\ngame\n*start\n>Good morning@\nend\n"),
                   {}},
+        CheckCase{"LatinChoicesThatLoseLetters",
+                  Start("select \"Go left\",*a,\"Run away\",*a,\"はい\",*a\n*a\n"
+                        "selnum %0,\"No!\",\"OK\"\n"),
+                  {"0.txt:4:8: warning: Latin text in a choice: half-width characters go two to "
+                   "a cell and a blank that begins a cell is dropped, so \"Go left\" shows as "
+                   "\"Goleft\"",
+                   "0.txt:6:11: warning: Latin text in a choice: half-width characters go two to "
+                   "a cell and a blank that begins a cell is dropped, so \"No!\" shows as \"No\""}},
+        CheckCase{"LatinMenuCaptionThatLosesABlank",
+                  Game("*define\nrmenu \"Save\",save,\"Quit it\",end\ngame\n*start\nend\n"),
+                  {"0.txt:2:19: warning: Latin text in a choice: half-width characters go two to "
+                   "a cell and a blank that begins a cell is dropped, so \"Quit it\" shows as "
+                   "\"Quitit\""}},
         CheckCase{"TextThatCannotFitTheWindow",
                   Start("setwindow 8,16,4,2,24,24,0,2,20,1,1,#000000,0,0,639,479\n"
                         "あいうえおかきくけ@\n"),
@@ -312,7 +328,7 @@ TEST(Checker, ComputedJumpsMakeUnreachedLabelsANoteAndCountUncheckedNames) {
     return l.starts_with("0.txt:8:1: note: label *b is never reached");
   })) << ::testing::PrintToString(lines);
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.starts_with(": note: 1 file names are built at run time");
+    return l.starts_with(": note: 1 file name is built at run time");
   })) << ::testing::PrintToString(lines);
   EXPECT_EQ(CountProblems(result).errors, 0);
   EXPECT_EQ(CountProblems(result).warnings, 0);
