@@ -95,6 +95,7 @@ constexpr WordShape kShapes[] = {
     {"errorsave", ""},
     {"exbtn", "N,N,S"},
     {"exbtn_d", "S"},
+    {"exec_dll", "x"},
     {"filelog", ""},
     {"font", "S"},
     {"game", ""},

@@ -19,6 +19,7 @@
 //   Y `%`, `$` or `?` target alone
 //   w the text window's background: a colour and its rectangle, or a picture and its place
 //   B btndef's picture, or the word clear
+//   x exec_dll's plug-in and its parameters ("name.dll/parameters")
 //   G bg's picture: `#rrggbb`, black, white or a picture
 //   T trap argument: a label, or the words off, stop and resume
 //   Q choices: text and label pairs (commas may stand at line ends)

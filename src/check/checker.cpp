@@ -28,6 +28,8 @@
 #include "platform/audio_out.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "plugins/plugin_loader.h"
+#include "plugins/plugin_messages.h"
 #include "storage/archive.h"
 #include "text/writer_messages.h"
 
@@ -44,6 +46,8 @@ constexpr int32_t kSoftMaskFadeType = 18;
 constexpr std::string_view kCustomSelectionLabel = "customsel";
 constexpr std::string_view kDefineLabel = "define";
 constexpr std::string_view kStartLabel = "start";
+// Between exec_dll's plug-in and its parameters.
+constexpr char kPluginSeparator = '/';
 
 bool IsWordLetter(unsigned char c) {
   return IsAsciiLetter(c) || c == '_';
@@ -141,6 +145,7 @@ class Checker {
   void BgPicture(std::string_view word);
   void Choices(bool labels, std::string_view word);
   void VoiceShortcut(int32_t start, std::string_view word);
+  void PluginArgument(std::string_view word);
   void CheckFile(int32_t at, std::string name, bool picture, std::string_view word);
   bool FileExists(const std::string& name);
   std::string DidYouMean(std::string_view word) const;
@@ -839,6 +844,9 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
           return;
         }
         break;
+      case 'x':
+        PluginArgument(word);
+        break;
       case 'B': {
         const int32_t start = Position();
         const std::string_view keyword = IsAsciiLetter(Peek()) ? ReadWord(e) : std::string_view();
@@ -993,6 +1001,26 @@ void Checker::CheckFile(int32_t at, std::string name, bool picture, std::string_
     }
     Report(at, tolerated || pictureTools_ ? Severity::Warning : Severity::Error, message, word);
   }
+}
+
+// exec_dll's plug-in: the shared object the engine loads for the DLL name (before the `/` of
+// the parameters) must be in the game folder.
+void Checker::PluginArgument(std::string_view word) {
+  const int32_t start = Position();
+  std::string value;
+  ReadStringInto(engine_, value);
+  const std::optional<std::string> literal = LiteralOnly(s_, start, Position());
+  if (!literal) {
+    ++runtimeNames_;
+    return;
+  }
+  const std::string dll = literal->substr(0, literal->find(kPluginSeparator));
+  if (!reporting_ || dll.empty() || !PluginCandidates(files_, dll).empty()) return;
+  Report(start, Severity::Error,
+         "no plug-in for " + Quoted(SjisToUtf8(dll)) +
+             " in the game folder (the engine loads NAME.so or libNAME.so for NAME.dll); " +
+             Box(text_sjis::kTitleError, text_sjis::kMsgBadExecDll),
+         word);
 }
 
 void Checker::VoiceShortcut(int32_t start, std::string_view word) {

@@ -27,7 +27,7 @@ const std::set<std::string_view> kNotProbed = {
     "goto",     "gosub",   "return",   "tablegoto", "select",      "selgosub", "selnum",
     "csel",     "click",   "end",      "reset",     "definereset", "game",     "jumpf",
     "jumpb",    "skip",    "next",     "avi",       "mpegplay",    "btn",      "effect",
-    "noreturn", "btnwait", "btnwait2", "cselgoto"};
+    "noreturn", "btnwait", "btnwait2", "exec_dll",  "cselgoto"};
 
 // Samples where the shape's letters alone do not make a statement the handler takes: the
 // arguments without and with the optional groups.

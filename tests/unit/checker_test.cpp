@@ -251,6 +251,16 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"MissingPictureWithNoloaderror",
                   Game("*define\nnoloaderror\ngame\n*start\nbg \"nothere.jpg\",1\nend\n"),
                   {"0.txt:5:4: warning: \"nothere.jpg\" is in neither"}},
+        CheckCase{"PlugInThatIsNotThere",
+                  Start("exec_dll \"helper.dll/go\"\n"),
+                  {"0.txt:4:10: error: no plug-in for \"helper.dll\" in the game folder"}},
+        CheckCase{"PlugInThatIsThere",
+                  [] {
+                    auto files = Start("exec_dll \"helper.dll/go\"\n");
+                    files.emplace_back("helper.so", "x");
+                    return files;
+                  }(),
+                  {}},
         CheckCase{"VoiceShortcutWithoutItsFile",
                   Start("vhello\n"),
                   {"0.txt:4:1: error: \"vhello\" is no command (did you mean \"shell\"?), so "
