@@ -21,6 +21,11 @@
 //   w the text window's background: a colour and its rectangle, or a picture and its place
 //   B btndef's picture, or the word clear
 //   x exec_dll's plug-in and its parameters ("name.dll/parameters")
+//   y a plug-in and its parameters ("name.dll/parameters"), which the engine can do without
+//   f a plug-in by its whole name (dllfont)
+//   z a plug-in registration ("name.dll|extension": spi, soundpressplgin)
+//   U mousecursor's pointer file, or the word off
+//   n layer plug-in slot number                k click-wait cursor number (setcursor)
 //   G bg's picture: `#rrggbb`, black, white or a picture
 //   T trap argument: a label, or the words off, stop and resume
 //   Q choices: text and label pairs (commas may stand at line ends)

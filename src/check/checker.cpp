@@ -20,6 +20,7 @@
 #include "core/script.h"
 #include "core/script_encoding.h"
 #include "core/vocabulary.h"
+#include "graphics/effect_messages.h"
 #include "graphics/graphics.h"
 #include "graphics/graphics_messages.h"
 #include "graphics/image_loader.h"
@@ -31,8 +32,12 @@
 #include "platform/files.h"
 #include "plugins/plugin_loader.h"
 #include "plugins/plugin_messages.h"
+#include "plugins/plugin_state.h"
 #include "storage/archive.h"
+#include "text/text_window.h"
+#include "text/text_window_messages.h"
 #include "text/writer_messages.h"
+#include "ui/menu_messages.h"
 
 namespace mavelt {
 
@@ -43,12 +48,20 @@ constexpr int32_t kBuiltInEffects = 2;
 // The effect types whose definition names a mask picture.
 constexpr int32_t kMaskWipeType = 15;
 constexpr int32_t kSoftMaskFadeType = 18;
+// The effect type whose definition names an effect plug-in ("name.dll/parameters").
+constexpr int32_t kPluginEffectType = 99;
+// The click-wait cursors `setcursor` sets: the click wait's and the page wait's.
+constexpr int32_t kClickCursors =
+    static_cast<int32_t>(std::tuple_size_v<decltype(TextWindow::waitCursor)>);
 // The label the engine jumps to for `csel`, and the two every game starts at.
 constexpr std::string_view kCustomSelectionLabel = "customsel";
 constexpr std::string_view kDefineLabel = "define";
 constexpr std::string_view kStartLabel = "start";
-// Between exec_dll's plug-in and its parameters.
+// Between a plug-in and its parameters, and between a registered plug-in and its extension.
 constexpr char kPluginSeparator = '/';
+constexpr char kRegistrationSeparator = '|';
+// The word mousecursor takes for the system pointer.
+constexpr std::string_view kPointerOff = "off";
 
 bool IsWordLetter(unsigned char c) {
   return IsAsciiLetter(c) || c == '_';
@@ -176,8 +189,15 @@ class Checker {
   void BgPicture(std::string_view word);
   void Choices(bool labels, std::string_view word);
   void VoiceShortcut(int32_t start, std::string_view word);
-  void PluginArgument(std::string_view word);
-  void CheckFile(int32_t at, std::string name, bool picture, std::string_view word);
+  // How a plug-in is named: exec_dll's, whose absence stops the engine, one before the
+  // parameters after `/`, a font plug-in by its whole name, a registration "name|extension".
+  enum class PluginNaming { ExecDll, WithParameters, Whole, Registration };
+  void PluginArgument(std::string_view word, PluginNaming naming);
+  void CheckPlugin(int32_t at, const std::string& dll, Severity severity, const std::string& tail,
+                   std::string_view word);
+  void PointerFile(std::string_view word);
+  void CheckFile(int32_t at, std::string name, bool picture, std::string_view word,
+                 std::string_view missingBox = {});
   bool FileExists(const std::string& name);
   std::string DidYouMean(std::string_view word) const;
   void AddReference(int32_t label);
@@ -892,7 +912,28 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
         }
         break;
       case 'x':
-        PluginArgument(word);
+        PluginArgument(word, PluginNaming::ExecDll);
+        break;
+      case 'y':
+        PluginArgument(word, PluginNaming::WithParameters);
+        break;
+      case 'f':
+        PluginArgument(word, PluginNaming::Whole);
+        break;
+      case 'z':
+        PluginArgument(word, PluginNaming::Registration);
+        break;
+      case 'U':
+        PointerFile(word);
+        break;
+      case 'n':
+        RangedNumber(kLayerSlots,
+                     "layer plug-in slots run from 0 to " + std::to_string(kLayerSlots - 1),
+                     [](int32_t) { return std::string(text_sjis::kMsgBadLayerNumber); });
+        break;
+      case 'k':
+        RangedNumber(kClickCursors, "click-wait cursors are 0 (click wait) and 1 (page wait)",
+                     [](int32_t) { return std::string(text_sjis::kMsgCursorNumber); });
         break;
       case 'B': {
         const int32_t start = Position();
@@ -1032,7 +1073,8 @@ bool Checker::FileExists(const std::string& name) {
   return false;
 }
 
-void Checker::CheckFile(int32_t at, std::string name, bool picture, std::string_view word) {
+void Checker::CheckFile(int32_t at, std::string name, bool picture, std::string_view word,
+                        std::string_view missingBox) {
   if (!reporting_ || pluginArchives_) return;
   std::vector<std::string> names;
   if (picture) {
@@ -1071,6 +1113,8 @@ void Checker::CheckFile(int32_t at, std::string name, bool picture, std::string_
       message += " (the definition block tells the engine to go on without it)";
     } else if (pictureTools_) {
       message += " (unless the script's picture tools make it)";
+    } else if (!missingBox.empty()) {
+      message += "; " + std::string(missingBox);
     } else if (picture && engine_.storage.archiveMode) {
       // The picture loader's box when the archives are searched.
       message += "; the engine stops with エラー \"TKAアーカイブからファイル" + SjisToUtf8(file) +
@@ -1082,9 +1126,9 @@ void Checker::CheckFile(int32_t at, std::string name, bool picture, std::string_
   }
 }
 
-// exec_dll's plug-in: the shared object the engine loads for the DLL name (before the `/` of
-// the parameters) must be in the game folder.
-void Checker::PluginArgument(std::string_view word) {
+// A plug-in argument: the shared object the engine loads for the DLL name must be in the game
+// folder. Only exec_dll stops the engine without it; the others go on without the plug-in.
+void Checker::PluginArgument(std::string_view word, PluginNaming naming) {
   const int32_t start = Position();
   std::string value;
   ReadStringInto(engine_, value);
@@ -1093,13 +1137,54 @@ void Checker::PluginArgument(std::string_view word) {
     ++runtimeNames_;
     return;
   }
-  const std::string dll = literal->substr(0, literal->find(kPluginSeparator));
+  // Registrations are kept in lower case, and looked up so.
+  std::string dll = naming == PluginNaming::Registration ? LowerSjisLetters(*literal) : *literal;
+  if (naming == PluginNaming::Registration) {
+    const size_t bar = dll.find(kRegistrationSeparator);
+    if (bar == std::string::npos) return;  // the engine never looks such an entry up
+    dll.erase(bar);
+  } else if (naming != PluginNaming::Whole) {
+    dll = dll.substr(0, dll.find(kPluginSeparator));
+  }
+  if (naming == PluginNaming::ExecDll) {
+    CheckPlugin(start, dll, Severity::Error,
+                "; " + Box(text_sjis::kTitleError, text_sjis::kMsgBadExecDll), word);
+  } else {
+    CheckPlugin(start, dll, Severity::Warning, ", so the engine goes on without it", word);
+  }
+}
+
+void Checker::CheckPlugin(int32_t at, const std::string& dll, Severity severity,
+                          const std::string& tail, std::string_view word) {
   if (!reporting_ || dll.empty() || !PluginCandidates(files_, dll).empty()) return;
-  Report(start, Severity::Error,
+  Report(at, severity,
          "no plug-in for " + Quoted(SjisToUtf8(dll)) +
-             " in the game folder (the engine loads NAME.so or libNAME.so for NAME.dll); " +
-             Box(text_sjis::kTitleError, text_sjis::kMsgBadExecDll),
+             " in the game folder (the engine loads NAME.so or libNAME.so for NAME.dll)" + tail,
          word);
+}
+
+// mousecursor's pointer file, or the word off for the system pointer.
+void Checker::PointerFile(std::string_view word) {
+  const unsigned char c = Peek();
+  if (c != '"' && c != '$') {
+    const int32_t at = Position();
+    if (ReadWord(engine_) != kPointerOff) {
+      Position() = at;
+      throw ShapeMismatch{Quoted(word) + " takes a pointer file or the word off; " +
+                          Box(text_sjis::kTitleError, menu_sjis::kMsgMousecursorParameter)};
+    }
+    return;
+  }
+  const int32_t start = Position();
+  std::string value;
+  ReadStringInto(engine_, value);
+  const std::optional<std::string> literal = KnownString(start, Position());
+  if (!literal) {
+    ++runtimeNames_;
+    return;
+  }
+  CheckFile(start, *literal, false, word,
+            Box(text_sjis::kTitleError, menu_sjis::kMsgCursorFileMissing));
 }
 
 void Checker::VoiceShortcut(int32_t start, std::string_view word) {
@@ -1180,6 +1265,19 @@ void Checker::EffectTail(int32_t type, bool literalType, std::string_view word) 
   // The mask effects name a picture; the plug-in effect names its plug-in.
   if (literalType && (type == kMaskWipeType || type == kSoftMaskFadeType)) {
     StringArgument(true, word);
+  } else if (literalType && type == kPluginEffectType) {
+    const int32_t start = Position();
+    std::string text;
+    ReadStringInto(engine_, text);
+    const std::optional<std::string> known = KnownString(start, Position());
+    if (!known) return;
+    // A definition stops the engine only when an effect runs it.
+    const bool runs = word != "effect";
+    CheckPlugin(start, known->substr(0, known->find(kPluginSeparator)),
+                runs ? Severity::Error : Severity::Warning,
+                std::string(runs ? "; " : "; when the effect runs, ") +
+                    Box(text_sjis::kTitleError, text_sjis::kMsgBadEffectDll),
+                word);
   } else {
     std::string text;
     ReadStringInto(engine_, text);

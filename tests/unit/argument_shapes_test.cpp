@@ -24,10 +24,10 @@ namespace {
 // Words the probe cannot run through to the next statement: they jump, wait for the player,
 // end or restart the game, or play a movie.
 const std::set<std::string_view> kNotProbed = {
-    "goto",     "gosub",   "return",   "tablegoto", "select",      "selgosub", "selnum",
-    "csel",     "click",   "end",      "reset",     "definereset", "game",     "jumpf",
-    "jumpb",    "skip",    "next",     "avi",       "mpegplay",    "btn",      "effect",
-    "noreturn", "btnwait", "btnwait2", "exec_dll",  "cselgoto"};
+    "goto",     "gosub",   "return",   "tablegoto", "select",      "selgosub",    "selnum",
+    "csel",     "click",   "end",      "reset",     "definereset", "game",        "jumpf",
+    "jumpb",    "skip",    "next",     "avi",       "mpegplay",    "btn",         "effect",
+    "noreturn", "btnwait", "btnwait2", "exec_dll",  "cselgoto",    "layermessage"};
 
 // Samples where the shape's letters alone do not make a statement the handler takes: the
 // arguments without and with the optional groups.
@@ -120,6 +120,20 @@ std::string Sample(std::string_view word, const char*& shape, bool optional, int
         break;
       case 'K':
         out += "c";
+        break;
+      case 'k':
+      case 'n':
+        out += "1";
+        break;
+      case 'U':
+        out += "off";
+        break;
+      case 'y':
+      case 'f':
+        out += "\"none.dll\"";
+        break;
+      case 'z':
+        out += "\"none.dll|abc\"";
         break;
       case 'Q':
         out += "\"a\",*probe";

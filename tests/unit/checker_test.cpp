@@ -177,7 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"PictureTheScriptWritesItself",
                   Game("*define\ncreatedummy \"made.bmp\"\ngame\n*start\nbg \"made.bmp\",1\nend\n"),
                   {}},
-        CheckCase{"PlugInEffectNamesNoPicture", Start("print 99,500,\"fx.dll\"\n"), {}},
+        CheckCase{"PlugInEffectNamesNoPicture",
+                  [] {
+                    auto files = Start("print 99,500,\"fx.dll/fast\"\n");
+                    files.emplace_back("libfx.so", "x");
+                    return files;
+                  }(),
+                  {}},
         CheckCase{"LabelDefinedTwice",
                   Start("*here\n*here\n"),
                   {"0.txt:5:1: error: label *here is defined twice; the engine stops with エラー "
@@ -268,6 +274,34 @@ INSTANTIATE_TEST_SUITE_P(
                     return files;
                   }(),
                   {}},
+        CheckCase{"PlugInsTheEngineCanDoWithout",
+                  Game("*define\nspi \"jx.dll|jx\"\nsoundpressplgin \"nbz.dll|nbz\"\n"
+                       "dllfont \"glyphs.dll\"\neffect 10,99,500,\"wave.dll/2\"\n"
+                       "setlayer 1,100,\"snow.dll/heavy\"\ngame\n*start\nend\n"),
+                  {"0.txt:2:5: warning: no plug-in for \"jx.dll\" in the game folder (the engine "
+                   "loads NAME.so or libNAME.so for NAME.dll), so the engine goes on without it",
+                   "0.txt:3:17: warning: no plug-in for \"nbz.dll\"",
+                   "0.txt:4:9: warning: no plug-in for \"glyphs.dll\"",
+                   "0.txt:5:18: warning: no plug-in for \"wave.dll\" in the game folder (the "
+                   "engine loads NAME.so or libNAME.so for NAME.dll); when the effect runs, the "
+                   "engine stops with エラー \"エフェクトに指定したDLLが不正です\"",
+                   "0.txt:6:16: warning: no plug-in for \"snow.dll\""}},
+        CheckCase{"EffectPlugInThatIsNotThere",
+                  Start("print 99,500,\"fx.dll/fast\"\n"),
+                  {"0.txt:4:14: error: no plug-in for \"fx.dll\" in the game folder"}},
+        CheckCase{"LayerSlotOutOfRange",
+                  Game("*define\nsetlayer 40,100,\"snow.dll\"\ngame\n*start\nend\n"),
+                  {"0.txt:2:12: error: layer plug-in slots run from 0 to 31, not 40; the engine "
+                   "stops with エラー \"レイヤ番号が不正です\""}},
+        CheckCase{"PointerAndClickCursorFiles",
+                  Start("mousecursor \"hand.cur\"\nmousecursor off\nmousecursor on\n"
+                        "setcursor 0,\"wait.png\",0,0\nabssetcursor 2,\"star.png\",0,0\n"),
+                  {"0.txt:4:13: error: \"hand.cur\" is in neither the game folder nor its "
+                   "archives; the engine stops with エラー",
+                   "0.txt:6:13: error: \"mousecursor\" takes a pointer file or the word off",
+                   "0.txt:7:13: error: \"wait.png\" is in neither",
+                   "0.txt:8:15: error: click-wait cursors are 0 (click wait) and 1 (page wait), "
+                   "not 2"}},
         CheckCase{"VoiceShortcutWithoutItsFile",
                   Start("vhello\n"),
                   {"0.txt:4:1: error: \"vhello\" is no command (did you mean \"shell\"?), so "
