@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "audio/audio.h"
 #include "audio/audio_messages.h"
 #include "base/chars.h"
 #include "check/argument_shapes.h"
@@ -844,6 +845,10 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
       case 'c':
         RangedNumber(kSoundChannelCount, "sound channels run from 0 to 199",
                      [](int32_t) { return std::string(audio_sjis::kMsgChannelRange); });
+        break;
+      case 'v':
+        RangedNumber(kFullVolume + 1, "volumes run from 0 to " + std::to_string(kFullVolume),
+                     [](int32_t) { return std::string(audio_sjis::kMsgVolumeRange); });
         break;
       case 'V':
         Variable('%', word);
