@@ -4,8 +4,10 @@
 #include <cstring>
 #include <set>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 
+#include "audio/audio.h"
 #include "audio/audio_messages.h"
 #include "base/chars.h"
 #include "check/argument_shapes.h"
@@ -19,6 +21,7 @@
 #include "core/script.h"
 #include "core/script_encoding.h"
 #include "core/vocabulary.h"
+#include "graphics/effect_messages.h"
 #include "graphics/graphics.h"
 #include "graphics/graphics_messages.h"
 #include "graphics/image_loader.h"
@@ -28,7 +31,14 @@
 #include "platform/audio_out.h"
 #include "platform/encoding.h"
 #include "platform/files.h"
+#include "plugins/plugin_loader.h"
+#include "plugins/plugin_messages.h"
+#include "plugins/plugin_state.h"
 #include "storage/archive.h"
+#include "text/text_window.h"
+#include "text/text_window_messages.h"
+#include "text/writer_messages.h"
+#include "ui/menu_messages.h"
 
 namespace mavelt {
 
@@ -39,10 +49,20 @@ constexpr int32_t kBuiltInEffects = 2;
 // The effect types whose definition names a mask picture.
 constexpr int32_t kMaskWipeType = 15;
 constexpr int32_t kSoftMaskFadeType = 18;
+// The effect type whose definition names an effect plug-in ("name.dll/parameters").
+constexpr int32_t kPluginEffectType = 99;
+// The click-wait cursors `setcursor` sets: the click wait's and the page wait's.
+constexpr int32_t kClickCursors =
+    static_cast<int32_t>(std::tuple_size_v<decltype(TextWindow::waitCursor)>);
 // The label the engine jumps to for `csel`, and the two every game starts at.
 constexpr std::string_view kCustomSelectionLabel = "customsel";
 constexpr std::string_view kDefineLabel = "define";
 constexpr std::string_view kStartLabel = "start";
+// Between a plug-in and its parameters, and between a registered plug-in and its extension.
+constexpr char kPluginSeparator = '/';
+constexpr char kRegistrationSeparator = '|';
+// The word mousecursor takes for the system pointer.
+constexpr std::string_view kPointerOff = "off";
 
 bool IsWordLetter(unsigned char c) {
   return IsAsciiLetter(c) || c == '_';
@@ -63,6 +83,34 @@ bool IsPlainNumber(const char* s, int32_t start, int32_t end) {
     digits |= IsDigit(c);
   }
   return digits;
+}
+
+// The literal a string argument is made of alone, or nullopt when it is built at run time.
+std::optional<std::string> LiteralOnly(const char* s, int32_t start, int32_t end) {
+  while (start < end && IsBlank(static_cast<unsigned char>(s[start]))) ++start;
+  if (s[start] != '"') return std::nullopt;
+  const char* close = static_cast<const char*>(std::memchr(s + start + 1, '"', end - start - 1));
+  if (!close) return std::nullopt;
+  for (const char* p = close + 1; p < s + end; ++p) {
+    if (!IsBlank(static_cast<unsigned char>(*p))) return std::nullopt;
+  }
+  return std::string(s + start + 1, close);
+}
+
+// What the string renderer of choices and menus shows of a text: it drops a blank where a
+// cell begins, puts the other bytes two to a cell and leaves out a lone last byte.
+std::string DrawnCells(std::string_view text) {
+  std::string shown;
+  for (size_t i = 0; i < text.size();) {
+    if (text[i] == ' ' || text[i] == '\t') {
+      ++i;
+      continue;
+    }
+    if (i + 1 >= text.size()) break;
+    shown.append(text.substr(i, 2));
+    i += 2;
+  }
+  return shown;
 }
 
 // Edit distance, for the "did you mean" of an unknown word.
@@ -111,6 +159,7 @@ class Checker {
   // effects, settings), the second reports.
   void Walk(bool reporting);
   void EnterBlocks();
+  void SyncAliases();
   void LabelStatement();
   void CommandStatement();
   void Command(int32_t start, const std::string& word);
@@ -119,6 +168,8 @@ class Checker {
   void WalkShape(const char*& shape, std::string_view word);
   void SkipShapeGroup(const char*& shape);
   void CollectWrittenNames();
+  void LearnWindow(int32_t start);
+  void CheckFitsWindow(int32_t start);
   void DisplayText();
   void LatinText(int32_t start);
   void SkipRest();
@@ -129,14 +180,26 @@ class Checker {
   void RangedNumber(int32_t limit, const std::string& message, std::string (*box)(int32_t));
   enum class StringKind { Literal, Computed, LayerTag };
   StringKind StringArgument(bool picture, std::string_view word);
+  std::optional<std::string> KnownString(int32_t start, int32_t end) const;
+  std::optional<std::string> KnownArgument(int32_t& start);
+  void ChoiceText(int32_t start, std::string_view word);
   void LabelArgument(std::string_view word);
   void Effect(std::string_view word);
   void EffectTail(int32_t type, bool literalType, std::string_view word);
-  void MovTarget(std::string_view word);
+  void MovTarget(std::string_view word, bool withValue);
+  bool WindowBackground(std::string_view word);
   void BgPicture(std::string_view word);
   void Choices(bool labels, std::string_view word);
   void VoiceShortcut(int32_t start, std::string_view word);
-  void CheckFile(int32_t at, std::string name, bool picture, std::string_view word);
+  // How a plug-in is named: exec_dll's, whose absence stops the engine, one before the
+  // parameters after `/`, a font plug-in by its whole name, a registration "name|extension".
+  enum class PluginNaming { ExecDll, WithParameters, Whole, Registration };
+  void PluginArgument(std::string_view word, PluginNaming naming);
+  void CheckPlugin(int32_t at, const std::string& dll, Severity severity, const std::string& tail,
+                   std::string_view word);
+  void PointerFile(std::string_view word);
+  void CheckFile(int32_t at, std::string name, bool picture, std::string_view word,
+                 std::string_view missingBox = {});
   bool FileExists(const std::string& name);
   std::string DidYouMean(std::string_view word) const;
   void AddReference(int32_t label);
@@ -181,6 +244,23 @@ class Checker {
   bool anyGame_ = false;
   std::unordered_set<std::string> writtenNames_;  // files the script writes, lower case
   bool pictureTools_ = false;                     // tools that write pictures of their own name
+  // The text window, when the script sets it once with plain numbers and no mode changes how
+  // its lines fill: its columns and lines, and where it is set.
+  int setwindows_ = 0;
+  bool windowUnknowable_ = false;
+  bool windowKnown_ = false;
+  // The aliases of the whole script, and whether the straight part of the definition block is
+  // walked with only those defined above the statement (so that a use before the definition
+  // shows).
+  AliasTable<int32_t> allNumAliases_;
+  AliasTable<std::string> allStrAliases_;
+  bool aliasesInOrder_ = false;
+  // String aliases defined with a literal alone, by name: a name given through one is known.
+  std::unordered_map<std::string, std::string> literalStrAliases_;
+  bool inOrder_ = false;
+  int32_t windowColumns_ = 0;
+  int32_t windowLines_ = 0;
+  int32_t windowAt_ = -1;
 
   // The walk.
   int32_t block_ = -1;  // the label whose code the walk is in (-1 before the first)
@@ -323,8 +403,8 @@ bool Checker::Load() {
   }
   for (const std::string& name : load_.convertedFiles) {
     ReportFileWide(name, 1, Severity::Warning,
-                   "written in UTF-8; the engine converts it to Shift-JIS at load (save it as "
-                   "Shift-JIS to ship it to players of other engines)");
+                   "written in UTF-8; the engine converts the file to Shift-JIS, the script's "
+                   "own encoding, when it loads it");
   }
   return true;
 }
@@ -365,6 +445,21 @@ void Checker::EnterBlocks() {
   }
 }
 
+// In the straight part of the definition block the aliases are those defined above; elsewhere
+// all of them.
+void Checker::SyncAliases() {
+  const bool want = aliasesInOrder_ && InStraightDefine(Position());
+  if (want == inOrder_) return;
+  inOrder_ = want;
+  if (want) {
+    engine_.vars.numAliases.Clear();
+    engine_.vars.strAliases.Clear();
+  } else {
+    engine_.vars.numAliases = allNumAliases_;
+    engine_.vars.strAliases = allStrAliases_;
+  }
+}
+
 void Checker::Walk(bool reporting) {
   reporting_ = reporting;
   const Script& script = in_.script;
@@ -384,6 +479,7 @@ void Checker::Walk(bool reporting) {
   pos = 0;
   for (;;) {
     EnterBlocks();
+    if (reporting_) SyncAliases();
     const unsigned char c = static_cast<unsigned char>(s_[pos]);
     if (c == '\0') {
       if (pos >= script.length) break;
@@ -465,7 +561,11 @@ void Checker::Command(int32_t start, const std::string& word) {
   const bool forced = word.starts_with("_");
   const std::string_view name = forced ? std::string_view(word).substr(1) : std::string_view(word);
   afterTransfer_ = false;
-  if (!forced && userCommands_.count(std::string(name))) {
+  // The first pass knows the user commands defined so far, the second all of them.
+  const bool userCommand =
+      userCommands_.count(std::string(name)) ||
+      std::find(in_.userCommands.begin(), in_.userCommands.end(), name) != in_.userCommands.end();
+  if (!forced && userCommand) {
     const int32_t label = FindLabelIndex(in_.script, name);
     if (label >= 0) AddReference(label);
     if (InDefine(start)) defineLeaves_ = true;
@@ -531,6 +631,17 @@ void Checker::LearnFirstPass(std::string_view word, const BuiltinCommand* comman
     }
     Position() = start;
   }
+  if (word == "stralias") {
+    const std::string name(ReadWord(engine_));
+    ReadComma(engine_);
+    const int32_t from = Position();
+    std::string value;
+    ReadStringInto(engine_, value);
+    if (std::optional<std::string> literal = LiteralOnly(s_, from, Position())) {
+      literalStrAliases_[name] = *literal;
+    }
+    Position() = start;
+  }
   command->handler(engine_);
 }
 
@@ -551,6 +662,11 @@ void Checker::Arguments(int32_t start, std::string_view word, const BuiltinComma
     static const std::unordered_set<std::string_view> kPictureTools = {
         "bmpcut", "chainbmp", "font2bmp", "flushout", "bw2a", "bw2a2", "bw2a3", "convgif"};
     if (kWriters.count(word)) CollectWrittenNames();
+    static const std::unordered_set<std::string_view> kOtherLineRules = {
+        "setwindow2", "setwindow3", "tateyoko", "textgosub", "pagetag",
+        "linepage",   "linepage2",  "clickstr", "english",   "pretextgosub"};
+    if (kOtherLineRules.count(word)) windowUnknowable_ = true;
+    if (word == "setwindow") LearnWindow(start);
     if (kPictureTools.count(word)) pictureTools_ = true;
     const int32_t before = pos;
     try {
@@ -569,6 +685,10 @@ void Checker::Arguments(int32_t start, std::string_view word, const BuiltinComma
     static const std::unordered_set<std::string_view> kLeaving = {
         "goto", "gosub", "tablegoto", "jumpf", "jumpb", "skip", "return", "break"};
     if (kLeaving.count(word)) defineLeaves_ = true;
+  }
+  if (inOrder_ && (word == "numalias" || word == "stralias")) {
+    command->handler(engine_);  // defines it for the statements below
+    return;
   }
   if (word == "if" || word == "notif") {
     ReadConditions(engine_);
@@ -637,6 +757,56 @@ void Checker::Arguments(int32_t start, std::string_view word, const BuiltinComma
   if (kTransfers.count(word)) afterTransfer_ = !lineConditional_;
 }
 
+// The grid of `setwindow` when its numbers are plain; the definition of a window that the
+// page check can rely on.
+void Checker::LearnWindow(int32_t start) {
+  ++setwindows_;
+  int32_t& pos = Position();
+  const int32_t before = pos;
+  int32_t values[4] = {};
+  bool plain = true;
+  try {
+    for (int i = 0; i < 4; ++i) {
+      if (i > 0) ReadComma(engine_);
+      Peek();
+      const int32_t from = pos;
+      values[i] = ReadNumber(engine_);
+      plain &= IsPlainNumber(s_, from, pos);
+    }
+  } catch (const FatalError&) {
+    plain = false;
+  }
+  pos = before;
+  if (!plain || values[2] <= 0 || values[3] <= 0) {
+    windowUnknowable_ = true;
+    return;
+  }
+  windowColumns_ = values[2];
+  windowLines_ = values[3];
+  windowAt_ = start;
+}
+
+// A display-text statement of full-width characters with more of them than the whole window
+// holds: the writer's line breaks run past its last line, whatever the page held before.
+void Checker::CheckFitsWindow(int32_t start) {
+  if (windowAt_ < 0 || start < windowAt_) return;
+  int32_t cells = 0;
+  for (int32_t p = start; s_[p] != '\n' && s_[p] != '\0'; ++p) {
+    const unsigned char c = static_cast<unsigned char>(s_[p]);
+    if (c == '@' || c == '\\') continue;
+    if (!IsSjisLead(c) || s_[p + 1] == '\n' || s_[p + 1] == '\0') return;  // not counted
+    ++cells;
+    ++p;
+  }
+  if (cells <= windowColumns_ * windowLines_) return;
+  Report(start, Severity::Warning,
+         "this text has " + std::to_string(cells) + " characters, but the window holds " +
+             std::to_string(windowColumns_ * windowLines_) + " (" + std::to_string(windowLines_) +
+             " lines of " + std::to_string(windowColumns_) + "); split it with \\; " +
+             Box(text_sjis::kTitleError, writer_sjis::kMsgPageOverflow),
+         "setwindow");
+}
+
 // The string literals of a statement that writes files: the files the game makes itself.
 void Checker::CollectWrittenNames() {
   for (int32_t p = Position(); s_[p] != '\n' && s_[p] != '\0' && s_[p] != ':'; ++p) {
@@ -677,6 +847,10 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
         RangedNumber(kSoundChannelCount, "sound channels run from 0 to 199",
                      [](int32_t) { return std::string(audio_sjis::kMsgChannelRange); });
         break;
+      case 'v':
+        RangedNumber(kFullVolume + 1, "volumes run from 0 to " + std::to_string(kFullVolume),
+                     [](int32_t) { return std::string(audio_sjis::kMsgVolumeRange); });
+        break;
       case 'V':
         Variable('%', word);
         break;
@@ -691,9 +865,12 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
         ++Position();
         ReadArrayReference(e, *shape == 'A' ? ArrayMode::Element : ArrayMode::Declare);
         break;
-      case 'S': {
+      case 'S':
+      case 'O': {
+        const int32_t start = Position();
         std::string text;
         ReadStringInto(e, text);
+        if (*shape == 'O') ChoiceText(start, word);
         break;
       }
       case 'P':
@@ -729,8 +906,47 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
         ReadLabelView(e);
         break;
       case 'M':
-        MovTarget(word);
+        MovTarget(word, true);
         break;
+      case 'Y':
+        MovTarget(word, false);
+        break;
+      case 'w':
+        if (!WindowBackground(word)) {
+          while (*shape) ++shape;
+          return;
+        }
+        break;
+      case 'x':
+      case 'y':
+      case 'f':
+      case 'z':
+        PluginArgument(word, *shape == 'x'   ? PluginNaming::ExecDll
+                             : *shape == 'y' ? PluginNaming::WithParameters
+                             : *shape == 'f' ? PluginNaming::Whole
+                                             : PluginNaming::Registration);
+        break;
+      case 'U':
+        PointerFile(word);
+        break;
+      case 'n':
+        RangedNumber(kLayerSlots,
+                     "layer plug-in slots run from 0 to " + std::to_string(kLayerSlots - 1),
+                     [](int32_t) { return std::string(text_sjis::kMsgBadLayerNumber); });
+        break;
+      case 'k':
+        RangedNumber(kClickCursors, "click-wait cursors are 0 (click wait) and 1 (page wait)",
+                     [](int32_t) { return std::string(text_sjis::kMsgCursorNumber); });
+        break;
+      case 'B': {
+        const int32_t start = Position();
+        const std::string_view keyword = IsAsciiLetter(Peek()) ? ReadWord(e) : std::string_view();
+        if (keyword != "clear") {
+          Position() = start;
+          StringArgument(true, word);
+        }
+        break;
+      }
       case 'G':
         BgPicture(word);
         break;
@@ -793,27 +1009,65 @@ void Checker::RangedNumber(int32_t limit, const std::string& message, std::strin
                       Box(text_sjis::kTitleError, box(n))};
 }
 
-// The literal a string argument is made of alone, or nullopt when it is built at run time.
-std::optional<std::string> LiteralOnly(const char* s, int32_t start, int32_t end) {
-  while (start < end && IsBlank(static_cast<unsigned char>(s[start]))) ++start;
-  if (s[start] != '"') return std::nullopt;
-  const char* close = static_cast<const char*>(std::memchr(s + start + 1, '"', end - start - 1));
-  if (!close) return std::nullopt;
-  for (const char* p = close + 1; p < s + end; ++p) {
-    if (!IsBlank(static_cast<unsigned char>(*p))) return std::nullopt;
+// The value of a string argument at [start, end) when the text alone makes it certain: a
+// literal, or a string alias defined with one.
+std::optional<std::string> Checker::KnownString(int32_t start, int32_t end) const {
+  if (std::optional<std::string> literal = LiteralOnly(s_, start, end)) return literal;
+  while (start < end && IsBlank(static_cast<unsigned char>(s_[start]))) ++start;
+  while (end > start && IsBlank(static_cast<unsigned char>(s_[end - 1]))) --end;
+  std::string name;
+  for (int32_t p = start; p < end; ++p) {
+    const unsigned char c = static_cast<unsigned char>(s_[p]);
+    if (!IsWordLetter(c) && !(IsDigit(c) && p > start)) return std::nullopt;
+    name += ToAsciiLower(static_cast<char>(c));
   }
-  return std::string(s + start + 1, close);
+  const auto it = literalStrAliases_.find(name);
+  if (it == literalStrAliases_.end()) return std::nullopt;
+  return it->second;
+}
+
+// Reads a string argument from start: its value when the text makes it certain, or nothing
+// when it is built at run time (counted for the note).
+std::optional<std::string> Checker::KnownArgument(int32_t& start) {
+  start = Position();
+  std::string value;
+  ReadStringInto(engine_, value);
+  std::optional<std::string> known = KnownString(start, Position());
+  if (!known) ++runtimeNames_;
+  return known;
+}
+
+// A choice's or menu item's text, which the string renderer lays out two half-width
+// characters to a cell: Latin text that loses letters or blanks there.
+void Checker::ChoiceText(int32_t start, std::string_view word) {
+  const std::optional<std::string> text = KnownString(start, Position());
+  if (!text || std::none_of(text->begin(), text->end(),
+                            [](char c) { return IsAsciiLetter(static_cast<unsigned char>(c)); })) {
+    return;
+  }
+  const size_t first = text->find_first_not_of(" \t");
+  const size_t last = text->find_last_not_of(" \t");
+  const std::string_view meant = first == std::string::npos
+                                     ? std::string_view()
+                                     : std::string_view(*text).substr(first, last - first + 1);
+  const std::string shown = DrawnCells(*text);
+  if (shown == meant) return;
+  const std::string reads = shown.empty()           ? std::string("nothing")
+                            : IsShiftJisText(shown) ? "\"" + SjisToUtf8(shown) + "\""
+                                                    : std::string("broken characters");
+  Report(start, Severity::Warning,
+         "Latin text in a choice: half-width characters go two to a cell and a blank that "
+         "begins a cell is dropped, so \"" +
+             SjisToUtf8(*text) + "\" shows as " + reads +
+             "; write it in full-width letters, or with an even number of characters whose "
+             "blanks each follow an odd number of them",
+         word);
 }
 
 Checker::StringKind Checker::StringArgument(bool picture, std::string_view word) {
-  const int32_t start = Position();
-  std::string value;
-  ReadStringInto(engine_, value);
-  std::optional<std::string> literal = LiteralOnly(s_, start, Position());
-  if (!literal) {
-    ++runtimeNames_;
-    return StringKind::Computed;
-  }
+  int32_t start = 0;
+  const std::optional<std::string> literal = KnownArgument(start);
+  if (!literal) return StringKind::Computed;
   if (picture && literal->starts_with("*")) return StringKind::LayerTag;
   CheckFile(start, *literal, picture, word);
   return StringKind::Literal;
@@ -828,7 +1082,8 @@ bool Checker::FileExists(const std::string& name) {
   return false;
 }
 
-void Checker::CheckFile(int32_t at, std::string name, bool picture, std::string_view word) {
+void Checker::CheckFile(int32_t at, std::string name, bool picture, std::string_view word,
+                        std::string_view missingBox) {
   if (!reporting_ || pluginArchives_) return;
   std::vector<std::string> names;
   if (picture) {
@@ -867,11 +1122,68 @@ void Checker::CheckFile(int32_t at, std::string name, bool picture, std::string_
       message += " (the definition block tells the engine to go on without it)";
     } else if (pictureTools_) {
       message += " (unless the script's picture tools make it)";
+    } else if (!missingBox.empty()) {
+      message += "; " + std::string(missingBox);
+    } else if (picture && engine_.storage.archiveMode) {
+      // The picture loader's box when the archives are searched.
+      message += "; the engine stops with エラー \"TKAアーカイブからファイル" + SjisToUtf8(file) +
+                 "がみつかりません\"";
     } else {
       message += "; " + Box(text_sjis::kTitleLoad, FormatText(audio_sjis::kFmtCannotOpen, {file}));
     }
     Report(at, tolerated || pictureTools_ ? Severity::Warning : Severity::Error, message, word);
   }
+}
+
+// A plug-in argument: the shared object the engine loads for the DLL name must be in the game
+// folder. Only exec_dll stops the engine without it; the others go on without the plug-in.
+void Checker::PluginArgument(std::string_view word, PluginNaming naming) {
+  int32_t start = 0;
+  const std::optional<std::string> literal = KnownArgument(start);
+  if (!literal) return;
+  // Registrations are kept in lower case, and looked up so.
+  std::string dll = naming == PluginNaming::Registration ? LowerSjisLetters(*literal) : *literal;
+  if (naming == PluginNaming::Registration) {
+    const size_t bar = dll.find(kRegistrationSeparator);
+    if (bar == std::string::npos) return;  // the engine never looks such an entry up
+    dll.erase(bar);
+  } else if (naming != PluginNaming::Whole) {
+    dll = dll.substr(0, dll.find(kPluginSeparator));
+  }
+  if (naming == PluginNaming::ExecDll) {
+    CheckPlugin(start, dll, Severity::Error,
+                "; " + Box(text_sjis::kTitleError, text_sjis::kMsgBadExecDll), word);
+  } else {
+    CheckPlugin(start, dll, Severity::Warning, ", so the engine goes on without it", word);
+  }
+}
+
+void Checker::CheckPlugin(int32_t at, const std::string& dll, Severity severity,
+                          const std::string& tail, std::string_view word) {
+  if (!reporting_ || dll.empty() || !PluginCandidates(files_, dll).empty()) return;
+  Report(at, severity,
+         "no plug-in for " + Quoted(SjisToUtf8(dll)) +
+             " in the game folder (the engine loads NAME.so or libNAME.so for NAME.dll)" + tail,
+         word);
+}
+
+// mousecursor's pointer file, or the word off for the system pointer.
+void Checker::PointerFile(std::string_view word) {
+  const unsigned char c = Peek();
+  if (c != '"' && c != '$') {
+    const int32_t at = Position();
+    if (ReadWord(engine_) != kPointerOff) {
+      Position() = at;
+      throw ShapeMismatch{Quoted(word) + " takes a pointer file or the word off; " +
+                          Box(text_sjis::kTitleError, menu_sjis::kMsgMousecursorParameter)};
+    }
+    return;
+  }
+  int32_t start = 0;
+  const std::optional<std::string> literal = KnownArgument(start);
+  if (!literal) return;
+  CheckFile(start, *literal, false, word,
+            Box(text_sjis::kTitleError, menu_sjis::kMsgCursorFileMissing));
 }
 
 void Checker::VoiceShortcut(int32_t start, std::string_view word) {
@@ -952,6 +1264,19 @@ void Checker::EffectTail(int32_t type, bool literalType, std::string_view word) 
   // The mask effects name a picture; the plug-in effect names its plug-in.
   if (literalType && (type == kMaskWipeType || type == kSoftMaskFadeType)) {
     StringArgument(true, word);
+  } else if (literalType && type == kPluginEffectType) {
+    const int32_t start = Position();
+    std::string text;
+    ReadStringInto(engine_, text);
+    const std::optional<std::string> known = KnownString(start, Position());
+    if (!known) return;
+    // A definition stops the engine only when an effect runs it.
+    const bool runs = word != "effect";
+    CheckPlugin(start, known->substr(0, known->find(kPluginSeparator)),
+                runs ? Severity::Error : Severity::Warning,
+                std::string(runs ? "; " : "; when the effect runs, ") +
+                    Box(text_sjis::kTitleError, text_sjis::kMsgBadEffectDll),
+                word);
   } else {
     std::string text;
     ReadStringInto(engine_, text);
@@ -974,7 +1299,33 @@ void Checker::Effect(std::string_view word) {
          "effect");
 }
 
-void Checker::MovTarget(std::string_view word) {
+// setwindow's background; false when a computed string leaves it open whether a colour (and
+// its rectangle) or a picture (and its place) follows, and the rest was passed over.
+bool Checker::WindowBackground(std::string_view word) {
+  bool colour = Peek() == '#';
+  if (colour) {
+    ReadColor(engine_);
+  } else {
+    const int32_t start = Position();
+    std::string value;
+    ReadStringInto(engine_, value);
+    const std::optional<std::string> literal = KnownString(start, Position());
+    if (!literal) {
+      ++runtimeNames_;
+      SkipRest();
+      return false;
+    }
+    colour = literal->starts_with("#");
+    if (!colour) CheckFile(start, *literal, true, word);
+  }
+  for (int i = 0; i < (colour ? 4 : 2); ++i) {
+    ReadComma(engine_);
+    ReadNumber(engine_);
+  }
+  return true;
+}
+
+void Checker::MovTarget(std::string_view word, bool withValue) {
   const unsigned char c = Peek();
   if (c != '%' && c != '$' && c != '?') {
     throw ShapeMismatch{Quoted(word) + " needs a variable (%n, $n or ?n[...]) first"};
@@ -985,6 +1336,7 @@ void Checker::MovTarget(std::string_view word) {
   } else {
     ReadVariableNumber(engine_);
   }
+  if (!withValue) return;
   ReadComma(engine_);
   if (c == '$') {
     std::string text;
@@ -1016,8 +1368,10 @@ void Checker::Choices(bool labels, std::string_view word) {
   };
   for (;;) {
     listBlanks();
+    const int32_t at = pos;
     std::string text;
     ReadStringInto(engine_, text);
+    ChoiceText(at, word);
     if (labels) {
       ReadComma(engine_);
       LabelArgument(word);
@@ -1084,6 +1438,7 @@ void Checker::DisplayText() {
     return;
   }
   if (!modes.english) LatinText(start);
+  if (reporting_ && windowKnown_) CheckFitsWindow(start);
   bool braces = false;
   try {
     for (;;) {
@@ -1146,6 +1501,11 @@ void Checker::BoxProblem(int32_t start, std::string_view word) {
   const RunOutcome& out = engine_.outcome;
   const int32_t at = std::max(start, Position());
   std::string message = EnglishOfBox(out.errorMessage);
+  const std::string_view last(engine_.word, engine_.wordLength);
+  if (inOrder_ && ((out.errorMessage == text_sjis::kMsgNoNumber && allNumAliases_.Find(last)) ||
+                   (out.errorMessage == text_sjis::kMsgNoString && allStrAliases_.Find(last)))) {
+    message = "the alias " + std::string(last) + " is used before its definition further down";
+  }
   if (!word.empty()) {
     message += message.empty() ? "" : " ";
     message += "in " + Quoted(word);
@@ -1272,6 +1632,10 @@ CheckResult Checker::Run() {
   }
   Walk(false);
   straightEnd_ = std::min(straightEnd_, defineEnd_);
+  windowKnown_ = setwindows_ == 1 && !windowUnknowable_ && windowAt_ >= 0;
+  allNumAliases_ = engine_.vars.numAliases;
+  allStrAliases_ = engine_.vars.strAliases;
+  aliasesInOrder_ = defineStart_ >= 0 && !defineLeaves_;
   for (const std::string& name : in_.userCommands) userCommands_.insert(name);
   // The second pass reports.
   reporting_ = true;
@@ -1282,7 +1646,9 @@ CheckResult Checker::Run() {
   if (runtimeNames_ > 0) {
     ReportFileWide(
         {}, 0, Severity::Note,
-        std::to_string(runtimeNames_) + " file names are built at run time and were not checked");
+        std::to_string(runtimeNames_) +
+            (runtimeNames_ == 1 ? " file name is built at run time and was not checked"
+                                : " file names are built at run time and were not checked"));
   }
   std::stable_sort(scriptProblems_.begin(), scriptProblems_.end(),
                    [](const Problem& a, const Problem& b) {

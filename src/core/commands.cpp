@@ -16,11 +16,6 @@ namespace mavelt {
 
 namespace {
 
-// The work of starting the engine over (the script, the settings and the global variables read
-// again) for the busy guard, in simple statements: somewhat less than its time, so that a loop
-// of restarts that never waits ends within a second.
-constexpr uint64_t kRestartStatementCost = 20000;
-
 // `game`: ends the definition phase; the current face becomes the default face; a rebuilt
 // menu bar gets its check marks from the settings; the layer plug-ins start.
 void CmdGame(Engine& engine) {
@@ -38,7 +33,7 @@ void CmdEnd(Engine& engine) {
 // `definereset`: stop all sound and start the engine over with the script read again.
 void CmdDefinereset(Engine& engine) {
   StopAllSound(engine);
-  ChargeStatements(engine, kRestartStatementCost);
+  ChargeStatements(engine, kRestartWork);
   engine.interp.restartRequest = 1;
 }
 

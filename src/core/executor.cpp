@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "core/engine.h"
 #include "core/error_box.h"
@@ -45,6 +46,11 @@ void AppendFullWidthNumber(std::string& out, int32_t value) {
     out += static_cast<char>(0x82);
     out += static_cast<char>(0x4F + (d - '0'));
   }
+}
+
+// The inline commands of display text that take a number: `!d`, `!w` and `!s`.
+bool InlineTakesNumber(unsigned char c) {
+  return c == 'd' || c == 'w' || c == 's';
 }
 
 // The deferred page clear before text or a text tag.
@@ -216,6 +222,12 @@ void RunDisplayText(Engine& engine) {
     }
     if (c == '$' || c == '%' || c == '?') {
       if (c != '$' && pos >= 2 && buf[pos - 2] == '!') {
+        // `!d`, `!w` and `!s` read decimal digits: their variable's value goes in as such (a
+        // negative one as 0); after any other `!` the character stays as it stands.
+        if (InlineTakesNumber(static_cast<unsigned char>(buf[pos - 1]))) {
+          out += std::to_string(std::max(ReadNumericOperand(engine), 0));
+          continue;
+        }
         out += static_cast<char>(c);
         ++pos;
         continue;
@@ -389,7 +401,7 @@ void LogLabelOfTable(Engine& engine, int32_t index) {
   in.cache.labelLogged[index] = 1;
 }
 
-// Stops a run that has done kBusyWorkLimit of work with the clock standing still: the script
+// Stops a run that has done busyWorkLimit of work with the clock standing still: the script
 // loops without ever waiting, so a time limit could never end it.
 void CheckBusy(Engine& engine) {
   Interpreter& in = engine.interp;
@@ -400,7 +412,7 @@ void CheckBusy(Engine& engine) {
     in.busyNextLook = kBusyCheckInterval;
     return;
   }
-  if (in.busyWork >= kBusyWorkLimit) throw StopRun{StopRun::Reason::Busy};
+  if (in.busyWork >= in.busyWorkLimit) throw StopRun{StopRun::Reason::Busy};
   in.busyNextLook = in.busyWork + kBusyCheckInterval;
 }
 

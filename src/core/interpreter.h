@@ -153,6 +153,8 @@ struct Interpreter {
   // clock always moves. Kept across `definereset`, whose restarts count as work too.
   uint64_t busyWork = 0;
   uint64_t busyNextLook = kBusyCheckInterval;
+  // Tests lower it to see costly loops end without running the whole limit.
+  uint64_t busyWorkLimit = kBusyWorkLimit;
   uint32_t busyClockSeen = 0;
   // Label log: every label passed or jumped to (lower case).
   std::vector<std::string> labelLog;

@@ -36,10 +36,6 @@ constexpr int32_t kPushSteps = 80;
 constexpr int32_t kHoldSteps = 10;
 constexpr int32_t kMosaicBudgetDivisor = 10;
 constexpr char kPluginSeparator = '/';
-// An effect's work for the busy guard: one simple statement per this many pixels of its area
-// (about half the time of the composition and copy), so that a loop of instant effects, which
-// never moves the clock, ends as busy.
-constexpr int64_t kPixelsPerStatement = 64;
 
 enum EffectType : int32_t {
   kBlindsRight = 2,
@@ -386,7 +382,7 @@ void RunEffect(Engine& engine, int32_t type, int32_t duration, const std::string
   EffectRun run{engine, g, MakeEffectArea(r, W, H), W, H, duration};
   if (run.a.cw < 1 || run.a.ch < 1) return;
   ChargeStatements(engine,
-                   static_cast<uint64_t>(int64_t{run.a.cw} * run.a.ch / kPixelsPerStatement));
+                   static_cast<uint64_t>(int64_t{run.a.cw} * run.a.ch / kEffectPixelsPerStatement));
   if (!KnownType(type)) {
     ReportFatalError(engine, text_sjis::kTitleError, text_sjis::kMsgBadEffectType);
   }

@@ -18,10 +18,6 @@ namespace {
 // The quotes and the asterisk around the text that `savegame2` appends.
 constexpr uint8_t kTextQuote = '"';
 constexpr uint8_t kTextEnd = '*';
-// A save's work for the busy guard, in simple statements: a fifth of what it takes (about
-// 0.3 ms, the crash-proof write included), so that a long skip through a game that saves on
-// every page stays far from the limit while a loop of saves still ends within a second.
-constexpr uint64_t kSaveStatementCost = 10000;
 
 std::string SlotFileName(const char* format, int slot) {
   char name[32];
@@ -41,7 +37,7 @@ bool WriteSlotFile(Engine& engine, const std::string& path, const std::vector<ui
 // The slot's record, and the text of `savegame2` behind it when given.
 bool WriteSlot(Engine& engine, int slot, const std::string_view* text) {
   Interpreter& in = engine.interp;
-  ChargeStatements(engine, kSaveStatementCost);
+  ChargeStatements(engine, kSaveWork);
   in.lastResult = 1;
   const std::vector<uint8_t>& record = SavePointRecordWithTail(engine);
   // No save point yet (an error box in the definition block): nothing that could be loaded.

@@ -39,8 +39,6 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr uint32_t kWhite = 0xFFFFFF;
 constexpr size_t kColourDigits = 6;
 constexpr uint8_t kTextQuote = '"';
-// A load's work for the busy guard, in simple statements: a fifth of its time, as for saves.
-constexpr uint64_t kLoadStatementCost = 10000;
 
 // ---- Reading and checking
 
@@ -396,7 +394,7 @@ void Refuse(Engine& engine, int slot, const std::string& path, const std::string
 }  // namespace
 
 bool LoadGame(Engine& engine, int slot) {
-  ChargeStatements(engine, kLoadStatementCost);
+  ChargeStatements(engine, kLoadWork);
   Files& files = *engine.platform.files;
   const std::string path = SaveSlotPath(engine, slot);
   if (!files.OwnFileExists(path)) return false;

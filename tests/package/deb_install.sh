@@ -35,6 +35,7 @@ mkdir "$work/save"
 /usr/bin/mavelt --headless --until-ms 60000 --dump "$work/demo.json" --save-dir "$work/save" \
   /usr/share/mavelt/demo || fail "the installed demo exits $?"
 grep -q '"error": null' "$work/demo.json" || fail "the installed demo shows an error box"
+[ -f /usr/share/mavelt/starter/0.txt ] || fail "the starter game is not installed"
 man -w mavelt >/dev/null 2>&1 || [ ! -x /usr/bin/man ] || fail "man mavelt finds no page"
 
 DEBIAN_FRONTEND=noninteractive apt-get purge -y -q mavelt >"$work/apt.log" 2>&1 || fail "apt purge"

@@ -35,8 +35,12 @@ STANDIN
 chmod +x "$work/mavelt"
 export CHECKER="$checker" CHECK_LOG="$work/checked"
 : >"$CHECK_LOG"
-for script in run_cli save_roundtrip save_kill window_xvfb; do
-  timeout 120 bash "$source_dir/tests/scenarios/$script.sh" "$work/mavelt" >/dev/null 2>&1
+for script in "$source_dir"/tests/scenarios/*.sh; do
+  case "$(basename "$script")" in
+    check_games.sh | cli_options.sh | xvfb_session.sh) continue ;;
+  esac
+  # Scripts that take a game folder get the demo.
+  timeout 120 bash "$script" "$work/mavelt" "$source_dir/demo" >/dev/null 2>&1
 done
 grep -q 'mavelt-check: ' "$CHECK_LOG" || fail "no scenario game was checked"
 grep -E ': (error|warning): ' "$CHECK_LOG" | sed -E 's/ \(see [^)]*\)$//' | sort -u >"$work/found"

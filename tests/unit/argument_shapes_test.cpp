@@ -24,9 +24,10 @@ namespace {
 // Words the probe cannot run through to the next statement: they jump, wait for the player,
 // end or restart the game, or play a movie.
 const std::set<std::string_view> kNotProbed = {
-    "goto",  "gosub", "return",   "tablegoto",   "select", "selgosub", "selnum", "csel",
-    "click", "end",   "reset",    "definereset", "game",   "jumpf",    "jumpb",  "skip",
-    "next",  "avi",   "mpegplay", "btn",         "effect", "noreturn"};
+    "goto",     "gosub",   "return",   "tablegoto", "select",      "selgosub",    "selnum",
+    "csel",     "click",   "end",      "reset",     "definereset", "game",        "jumpf",
+    "jumpb",    "skip",    "next",     "avi",       "mpegplay",    "btn",         "effect",
+    "noreturn", "btnwait", "btnwait2", "exec_dll",  "cselgoto",    "layermessage"};
 
 // Samples where the shape's letters alone do not make a statement the handler takes: the
 // arguments without and with the optional groups.
@@ -37,6 +38,9 @@ struct Override {
 };
 constexpr Override kOverrides[] = {
     {"rmenu", "\"x\",save", "\"x\",save,\"y\",load"},
+    {"kinsoku", "on", "off"},
+    // An extended-button string: show sprite 1.
+    {"spstr", "\"P1\"", "\"P1\""},
     // Effect 1 reads nothing more; the effects with a picture read it all.
     {"windoweffect", "1", "15,10,\"star.png\""},
 };
@@ -64,6 +68,7 @@ std::string Sample(std::string_view word, const char*& shape, bool optional, int
         out += ",";
         break;
       case 'N':
+      case 'v':
       case 's':
       case 'c':
       case 'E':
@@ -83,6 +88,7 @@ std::string Sample(std::string_view word, const char*& shape, bool optional, int
         out += "?5[2]";
         break;
       case 'S':
+      case 'O':
         out += "\"x\"";
         break;
       case 'P':
@@ -100,6 +106,15 @@ std::string Sample(std::string_view word, const char*& shape, bool optional, int
       case 'X':
         out += "1";
         break;
+      case 'Y':
+        out += "%10";
+        break;
+      case 'w':
+        out += "#000000,0,0,639,479";
+        break;
+      case 'B':
+        out += "\"star.png\"";
+        break;
       case 'C':
         out += "#ff0000";
         break;
@@ -108,6 +123,20 @@ std::string Sample(std::string_view word, const char*& shape, bool optional, int
         break;
       case 'K':
         out += "c";
+        break;
+      case 'k':
+      case 'n':
+        out += "1";
+        break;
+      case 'U':
+        out += "off";
+        break;
+      case 'y':
+      case 'f':
+        out += "\"none.dll\"";
+        break;
+      case 'z':
+        out += "\"none.dll|abc\"";
         break;
       case 'Q':
         out += "\"a\",*probe";

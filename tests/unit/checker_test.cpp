@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"0.txt:4:6: error: no label *nowhere; the engine stops with ラベルエラー "
                    "\"ラベル*nowhereは存在しません\""}},
         CheckCase{"ChoiceToAMissingLabel",
-                  Start("select \"a\",*a,\"b\",*gone\n*a\n"),
+                  Start("select \"あ\",*a,\"い\",*gone\n*a\n"),
                   {"0.txt:4:19: error: no label *gone"}},
         CheckCase{"TextgosubToAMissingLabel",
                   Game("*define\ntextgosub *tag\ngame\n*start\nend\n"),
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Game("*define\ndefsub greet\ngame\n*start\nend\n"),
                   {"0.txt:2:8: error: no label *greet"}},
         CheckCase{"CselWithoutCustomsel",
-                  Start("csel \"a\",*a\n*a\n"),
+                  Start("csel \"あ\",*a\n*a\n"),
                   {"0.txt:4:1: error: no label *customsel"}},
         CheckCase{"JumpToAMissingLabelOnlyWhenAConditionHolds",
                   Start("if %0==1 goto *wrong\n"),
@@ -177,7 +177,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"PictureTheScriptWritesItself",
                   Game("*define\ncreatedummy \"made.bmp\"\ngame\n*start\nbg \"made.bmp\",1\nend\n"),
                   {}},
-        CheckCase{"PlugInEffectNamesNoPicture", Start("print 99,500,\"fx.dll\"\n"), {}},
+        CheckCase{"PlugInEffectNamesNoPicture",
+                  [] {
+                    auto files = Start("print 99,500,\"fx.dll/fast\"\n");
+                    files.emplace_back("libfx.so", "x");
+                    return files;
+                  }(),
+                  {}},
         CheckCase{"LabelDefinedTwice",
                   Start("*here\n*here\n"),
                   {"0.txt:5:1: error: label *here is defined twice; the engine stops with エラー "
@@ -204,6 +210,14 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"AliasNeverDefined",
                   Start("mov %0,nosuch\n"),
                   {"0.txt:4:14: error: a number is expected here in \"mov\""}},
+        CheckCase{"AliasUsedBeforeItsDefinition",
+                  Game("*define\nmov %0,late\nnumalias late,1\ngame\n*start\nmov %1,late\nend\n"),
+                  {"0.txt:2:12: error: the alias late is used before its definition further down "
+                   "in \"mov\"; the engine stops with 構文エラー "
+                   "\"数字がくるべきところに数字がありません。\""}},
+        CheckCase{"AliasDefinedTwice",
+                  Game("*define\nnumalias twice,1\nnumalias twice,2\ngame\n*start\nend\n"),
+                  {"0.txt:3:15: error: a numeric alias defined twice"}},
         CheckCase{"StringVariableWhereANumericOneIsRead",
                   Start("inc $0\n"),
                   {"0.txt:4:5: error: \"inc\" needs a numeric variable (%n) here"}},
@@ -213,9 +227,17 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"SpriteNumberOutOfRange",
                   Start("lsp 1000,\"star.png\",0,0\n"),
                   {"0.txt:4:9: error: sprite numbers run from 0 to 999, not 1000"}},
+        CheckCase{"ButtonOverASpriteOutOfRange",
+                  Start("spbtn 1000,1\nexbtn 5,2,\"P5\"\nexbtn 1200,3,\"P5\"\n"),
+                  {"0.txt:4:11: error: sprite numbers run from 0 to 999, not 1000",
+                   "0.txt:6:11: error: sprite numbers run from 0 to 999, not 1200"}},
         CheckCase{"ChannelNumberOutOfRange",
                   Start("dwave 200,\"se.wav\"\n"),
                   {"0.txt:4:10: error: sound channels run from 0 to 199, not 200"}},
+        CheckCase{"VolumeOutOfRange",
+                  Start("bgmvol 100\nsevol 101\n"),
+                  {"0.txt:5:10: error: volumes run from 0 to 100, not 101; the engine stops with "
+                   "エラー"}},
         CheckCase{"NextWithoutAnyFor", Start("next\n"), {"0.txt:4:1: error: next without any for"}},
         CheckCase{
             "ForWithoutNext", Start("for %0=1 to 3\n"), {"0.txt:4:1: warning: for without a next"}},
@@ -229,15 +251,61 @@ INSTANTIATE_TEST_SUITE_P(
             Start("bg \"nothere.jpg\",1\n"),
             {"0.txt:4:4: error: \"nothere.jpg\" is in neither the game folder nor its "
              "archives; the engine stops with ロードエラー \"ファイルnothere.jpgを開けません。\""}},
+        CheckCase{"PictureInNeitherFolderNorArchive",
+                  Game("*define\ntka\ngame\n*start\nbg \"nothere.jpg\",1\nend\n"),
+                  {"0.txt:5:4: error: \"nothere.jpg\" is in neither the game folder nor its "
+                   "archives; the engine stops with エラー "
+                   "\"TKAアーカイブからファイルnothere.jpgがみつかりません\""}},
         CheckCase{"MissingMaskInsideAnImageTag",
                   Start("lsp 1,\":mmask.png;star.png\",0,0\n"),
                   {"0.txt:4:7: error: \"mask.png\" is in neither"}},
+        CheckCase{"PictureNamedThroughAStringAlias",
+                  Game("*define\nstralias pic,\"nothere.jpg\"\ngame\n*start\nbg pic,1\nend\n"),
+                  {"0.txt:5:4: error: \"nothere.jpg\" is in neither"}},
         CheckCase{"MissingSound",
                   Start("dwave 1,\"nothere.wav\"\n"),
                   {"0.txt:4:9: error: \"nothere.wav\" is in neither"}},
         CheckCase{"MissingPictureWithNoloaderror",
                   Game("*define\nnoloaderror\ngame\n*start\nbg \"nothere.jpg\",1\nend\n"),
                   {"0.txt:5:4: warning: \"nothere.jpg\" is in neither"}},
+        CheckCase{"PlugInThatIsNotThere",
+                  Start("exec_dll \"helper.dll/go\"\n"),
+                  {"0.txt:4:10: error: no plug-in for \"helper.dll\" in the game folder"}},
+        CheckCase{"PlugInThatIsThere",
+                  [] {
+                    auto files = Start("exec_dll \"helper.dll/go\"\n");
+                    files.emplace_back("helper.so", "x");
+                    return files;
+                  }(),
+                  {}},
+        CheckCase{"PlugInsTheEngineCanDoWithout",
+                  Game("*define\nspi \"jx.dll|jx\"\nsoundpressplgin \"nbz.dll|nbz\"\n"
+                       "dllfont \"glyphs.dll\"\neffect 10,99,500,\"wave.dll/2\"\n"
+                       "setlayer 1,100,\"snow.dll/heavy\"\ngame\n*start\nend\n"),
+                  {"0.txt:2:5: warning: no plug-in for \"jx.dll\" in the game folder (the engine "
+                   "loads NAME.so or libNAME.so for NAME.dll), so the engine goes on without it",
+                   "0.txt:3:17: warning: no plug-in for \"nbz.dll\"",
+                   "0.txt:4:9: warning: no plug-in for \"glyphs.dll\"",
+                   "0.txt:5:18: warning: no plug-in for \"wave.dll\" in the game folder (the "
+                   "engine loads NAME.so or libNAME.so for NAME.dll); when the effect runs, the "
+                   "engine stops with エラー \"エフェクトに指定したDLLが不正です\"",
+                   "0.txt:6:16: warning: no plug-in for \"snow.dll\""}},
+        CheckCase{"EffectPlugInThatIsNotThere",
+                  Start("print 99,500,\"fx.dll/fast\"\n"),
+                  {"0.txt:4:14: error: no plug-in for \"fx.dll\" in the game folder"}},
+        CheckCase{"LayerSlotOutOfRange",
+                  Game("*define\nsetlayer 40,100,\"snow.dll\"\ngame\n*start\nend\n"),
+                  {"0.txt:2:12: error: layer plug-in slots run from 0 to 31, not 40; the engine "
+                   "stops with エラー \"レイヤ番号が不正です\""}},
+        CheckCase{"PointerAndClickCursorFiles",
+                  Start("mousecursor \"hand.cur\"\nmousecursor off\nmousecursor on\n"
+                        "setcursor 0,\"wait.png\",0,0\nabssetcursor 2,\"star.png\",0,0\n"),
+                  {"0.txt:4:13: error: \"hand.cur\" is in neither the game folder nor its "
+                   "archives; the engine stops with エラー",
+                   "0.txt:6:13: error: \"mousecursor\" takes a pointer file or the word off",
+                   "0.txt:7:13: error: \"wait.png\" is in neither",
+                   "0.txt:8:15: error: click-wait cursors are 0 (click wait) and 1 (page wait), "
+                   "not 2"}},
         CheckCase{"VoiceShortcutWithoutItsFile",
                   Start("vhello\n"),
                   {"0.txt:4:1: error: \"vhello\" is no command (did you mean \"shell\"?), so "
@@ -253,6 +321,29 @@ INSTANTIATE_TEST_SUITE_P(
                    "half-width spaces, so \"od m\" shows as \"odm\""}},
         CheckCase{"LatinTextInEnglishMode",
                   Game("*define\nenglish\ngame\n*start\n>Good morning@\nend\n"),
+                  {}},
+        CheckCase{"LatinChoicesThatLoseLetters",
+                  Start("select \"Go left\",*a,\"Run away\",*a,\"はい\",*a\n*a\n"
+                        "selnum %0,\"No!\",\"OK\"\n"),
+                  {"0.txt:4:8: warning: Latin text in a choice: half-width characters go two to "
+                   "a cell and a blank that begins a cell is dropped, so \"Go left\" shows as "
+                   "\"Goleft\"",
+                   "0.txt:6:11: warning: Latin text in a choice: half-width characters go two to "
+                   "a cell and a blank that begins a cell is dropped, so \"No!\" shows as \"No\""}},
+        CheckCase{"LatinMenuCaptionThatLosesABlank",
+                  Game("*define\nrmenu \"Save\",save,\"Quit it\",end\ngame\n*start\nend\n"),
+                  {"0.txt:2:19: warning: Latin text in a choice: half-width characters go two to "
+                   "a cell and a blank that begins a cell is dropped, so \"Quit it\" shows as "
+                   "\"Quitit\""}},
+        CheckCase{"TextThatCannotFitTheWindow",
+                  Start("setwindow 8,16,4,2,24,24,0,2,20,1,1,#000000,0,0,639,479\n"
+                        "あいうえおかきくけ@\n"),
+                  {"0.txt:5:1: warning: this text has 9 characters, but the window holds 8 (2 "
+                   "lines of 4); split it with \\; the engine stops with エラー "
+                   "\"文字が枠をはみ出してしまいました。\""}},
+        CheckCase{"TextThatFitsTheWindow",
+                  Start("setwindow 8,16,4,2,24,24,0,2,20,1,1,#000000,0,0,639,479\n"
+                        "あいうえおか@\nきく@\n"),
                   {}},
         CheckCase{"NumberMissingInDisplayText",
                   Start("100%\n"),
@@ -279,7 +370,7 @@ TEST(Checker, ComputedJumpsMakeUnreachedLabelsANoteAndCountUncheckedNames) {
     return l.starts_with("0.txt:8:1: note: label *b is never reached");
   })) << ::testing::PrintToString(lines);
   EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
-    return l.starts_with(": note: 1 file names are built at run time");
+    return l.starts_with(": note: 1 file name is built at run time");
   })) << ::testing::PrintToString(lines);
   EXPECT_EQ(CountProblems(result).errors, 0);
   EXPECT_EQ(CountProblems(result).warnings, 0);

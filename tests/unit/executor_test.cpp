@@ -204,23 +204,38 @@ TEST(Executor, ResetWeighsOnTheStatementBudget) {
 }
 
 // Loops of costly statements that never wait: the clock stands still, so only the busy guard
-// can end them, and it must weigh each statement by its work, not count it as one.
+// can end them, and it must weigh each statement by its work, not count it as one. With the
+// limit lowered to a 64th, each loop (counted in the global %200) ends after a few dozen
+// rounds; counted as plain statements it would run thousands.
 TEST(Executor, CostlyLoopsWithTheClockStandingEndAsBusy) {
   struct Case {
     const char* name;
     const char* script;
   };
   const Case cases[] = {
-      {"save and load", "*define\ngame\n*start\n*l\nsavegame 1\nloadgame 1\ngoto *l\n"},
-      {"restart in the definition block", "*define\ndefinereset\ngame\n*start\nend\n"},
-      {"reset", "*define\ngame\n*start\nreset\n"},
-      {"instant effect", "*define\ngame\n*start\n*l\nbg black,1\ngoto *l\n"},
+      {"save", "*start\n*l\nadd %200,1\nsavegame 1\ngoto *l\n"},
+      // A load goes on from the save point, restoring the local variables: loadgosub counts.
+      {"load",
+       "loadgosub *loaded\n*start\nsavegame 1\n*l\nloadgame 1\ngoto *l\n"
+       "*loaded\nadd %200,1\nreturn\n"},
+      {"restart in the definition block", "add %200,1\ndefinereset\n*start\nend\n"},
+      {"reset", "*start\nadd %200,1\nreset\n"},
+      {"instant effect", "*start\n*l\nadd %200,1\nbg black,1\ngoto *l\n"},
   };
   for (const Case& c : cases) {
     TestGame g;
-    g.Write("0.txt", c.script);
-    EXPECT_EQ(g.Run(), 0) << c.name;
-    EXPECT_EQ(g.outcome().exit, RunOutcome::Exit::Busy) << c.name;
+    std::string script = c.script;
+    const size_t start = script.find("*start");
+    script.insert(start, "game\n");
+    g.Write("0.txt", "*define\nglobalon\n" + script);
+    PosixFiles files(g.dir());
+    HeadlessPlatform host(files, {});
+    Engine engine(host.platform());
+    engine.interp.busyWorkLimit = kBusyWorkLimit / 64;
+    EXPECT_EQ(RunProgram(engine), 0) << c.name;
+    EXPECT_EQ(engine.outcome.exit, RunOutcome::Exit::Busy) << c.name;
+    EXPECT_GE(engine.vars.numeric[200], 2) << c.name;
+    EXPECT_LT(engine.vars.numeric[200], 1000) << c.name;
   }
 }
 
@@ -259,9 +274,10 @@ namespace {
 
 TEST(DisplayText, NumbersInFullWidthUnlessAfterAnInlineCommand) {
   TestGame g;
-  g.Script("", "mov %0,-120\n値%0、!s%0。\nend\n");
+  g.Script("", "mov %0,-120:mov %1,30\n値%0、!s%1。!x%0\nend\n");
   EXPECT_EQ(g.Run(), 0);
-  EXPECT_EQ(g.Written(), (std::vector<std::string>{"値－１２０、!s%0。"}));
+  // After an inline command that takes a number the value goes in as plain digits.
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"値－１２０、!s30。!x%0"}));
 }
 
 TEST(DisplayText, EnglishLinesArePaddedToEvenLength) {

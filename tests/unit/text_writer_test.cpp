@@ -157,6 +157,20 @@ TEST(Writer, InlineWaits) {
   EXPECT_EQ(g.engine().platform.clock->NowMs(), 2000u);
 }
 
+TEST(Writer, InlineCommandsTakeTheValueOfAVariable) {
+  TestGame g;
+  g.Script("dim ?0[2]\n",
+           "mov %0,1000:mov ?0[1],700:mov %1,-5:mov %2,40\ntextspeed 0\n"
+           "あ!w%0い!w?0[1]う!d%1え!s%2\nend\n");
+  EXPECT_EQ(g.Run(), 0);
+  EXPECT_EQ(g.Written(), (std::vector<std::string>{"あ!w1000い!w700う!d0え!s40"}));
+  EXPECT_EQ(g.engine().textWindow.charDelay, 40);
+  TestGame literal;
+  literal.Script("", "textspeed 0\nあ!w1700\nend\n");
+  EXPECT_EQ(literal.Run(), 0);
+  EXPECT_EQ(g.engine().platform.clock->NowMs(), literal.engine().platform.clock->NowMs());
+}
+
 TEST(Writer, ColoursBracesAndTextButtons) {
   TestGame g;
   g.Script("textbtnstart 3\n",
