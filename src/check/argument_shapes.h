@@ -7,6 +7,7 @@
 //
 // Letters (each reads one argument with the named reader; blanks as the readers skip them):
 //   N number            s sprite number      c sound channel number
+//   v volume (0 to 100)
 //   V numeric variable  $ string variable    A array element (`?`)    D array declaration
 //   S string            P picture (image tag, a file; a layer plug-in's `*n` tag ends the
 //                       statement's checked part, since the handler reads no place for it)

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "audio/audio.h"
 #include "audio/audio_messages.h"
 #include "base/chars.h"
 #include "check/argument_shapes.h"
@@ -180,6 +181,7 @@ class Checker {
   enum class StringKind { Literal, Computed, LayerTag };
   StringKind StringArgument(bool picture, std::string_view word);
   std::optional<std::string> KnownString(int32_t start, int32_t end) const;
+  std::optional<std::string> KnownArgument(int32_t& start);
   void ChoiceText(int32_t start, std::string_view word);
   void LabelArgument(std::string_view word);
   void Effect(std::string_view word);
@@ -845,6 +847,10 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
         RangedNumber(kSoundChannelCount, "sound channels run from 0 to 199",
                      [](int32_t) { return std::string(audio_sjis::kMsgChannelRange); });
         break;
+      case 'v':
+        RangedNumber(kFullVolume + 1, "volumes run from 0 to " + std::to_string(kFullVolume),
+                     [](int32_t) { return std::string(audio_sjis::kMsgVolumeRange); });
+        break;
       case 'V':
         Variable('%', word);
         break;
@@ -912,16 +918,13 @@ void Checker::WalkShape(const char*& shape, std::string_view word) {
         }
         break;
       case 'x':
-        PluginArgument(word, PluginNaming::ExecDll);
-        break;
       case 'y':
-        PluginArgument(word, PluginNaming::WithParameters);
-        break;
       case 'f':
-        PluginArgument(word, PluginNaming::Whole);
-        break;
       case 'z':
-        PluginArgument(word, PluginNaming::Registration);
+        PluginArgument(word, *shape == 'x'   ? PluginNaming::ExecDll
+                             : *shape == 'y' ? PluginNaming::WithParameters
+                             : *shape == 'f' ? PluginNaming::Whole
+                                             : PluginNaming::Registration);
         break;
       case 'U':
         PointerFile(word);
@@ -1023,6 +1026,17 @@ std::optional<std::string> Checker::KnownString(int32_t start, int32_t end) cons
   return it->second;
 }
 
+// Reads a string argument from start: its value when the text makes it certain, or nothing
+// when it is built at run time (counted for the note).
+std::optional<std::string> Checker::KnownArgument(int32_t& start) {
+  start = Position();
+  std::string value;
+  ReadStringInto(engine_, value);
+  std::optional<std::string> known = KnownString(start, Position());
+  if (!known) ++runtimeNames_;
+  return known;
+}
+
 // A choice's or menu item's text, which the string renderer lays out two half-width
 // characters to a cell: Latin text that loses letters or blanks there.
 void Checker::ChoiceText(int32_t start, std::string_view word) {
@@ -1051,14 +1065,9 @@ void Checker::ChoiceText(int32_t start, std::string_view word) {
 }
 
 Checker::StringKind Checker::StringArgument(bool picture, std::string_view word) {
-  const int32_t start = Position();
-  std::string value;
-  ReadStringInto(engine_, value);
-  std::optional<std::string> literal = KnownString(start, Position());
-  if (!literal) {
-    ++runtimeNames_;
-    return StringKind::Computed;
-  }
+  int32_t start = 0;
+  const std::optional<std::string> literal = KnownArgument(start);
+  if (!literal) return StringKind::Computed;
   if (picture && literal->starts_with("*")) return StringKind::LayerTag;
   CheckFile(start, *literal, picture, word);
   return StringKind::Literal;
@@ -1129,14 +1138,9 @@ void Checker::CheckFile(int32_t at, std::string name, bool picture, std::string_
 // A plug-in argument: the shared object the engine loads for the DLL name must be in the game
 // folder. Only exec_dll stops the engine without it; the others go on without the plug-in.
 void Checker::PluginArgument(std::string_view word, PluginNaming naming) {
-  const int32_t start = Position();
-  std::string value;
-  ReadStringInto(engine_, value);
-  const std::optional<std::string> literal = KnownString(start, Position());
-  if (!literal) {
-    ++runtimeNames_;
-    return;
-  }
+  int32_t start = 0;
+  const std::optional<std::string> literal = KnownArgument(start);
+  if (!literal) return;
   // Registrations are kept in lower case, and looked up so.
   std::string dll = naming == PluginNaming::Registration ? LowerSjisLetters(*literal) : *literal;
   if (naming == PluginNaming::Registration) {
@@ -1175,14 +1179,9 @@ void Checker::PointerFile(std::string_view word) {
     }
     return;
   }
-  const int32_t start = Position();
-  std::string value;
-  ReadStringInto(engine_, value);
-  const std::optional<std::string> literal = KnownString(start, Position());
-  if (!literal) {
-    ++runtimeNames_;
-    return;
-  }
+  int32_t start = 0;
+  const std::optional<std::string> literal = KnownArgument(start);
+  if (!literal) return;
   CheckFile(start, *literal, false, word,
             Box(text_sjis::kTitleError, menu_sjis::kMsgCursorFileMissing));
 }

@@ -66,6 +66,7 @@ std::string Sample(std::string_view word, const char*& shape, bool optional, int
         out += ",";
         break;
       case 'N':
+      case 'v':
       case 's':
       case 'c':
       case 'E':

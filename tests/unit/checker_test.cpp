@@ -234,6 +234,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"ChannelNumberOutOfRange",
                   Start("dwave 200,\"se.wav\"\n"),
                   {"0.txt:4:10: error: sound channels run from 0 to 199, not 200"}},
+        CheckCase{"VolumeOutOfRange",
+                  Start("bgmvol 100\nsevol 101\n"),
+                  {"0.txt:5:10: error: volumes run from 0 to 100, not 101; the engine stops with "
+                   "エラー"}},
         CheckCase{"NextWithoutAnyFor", Start("next\n"), {"0.txt:4:1: error: next without any for"}},
         CheckCase{
             "ForWithoutNext", Start("for %0=1 to 3\n"), {"0.txt:4:1: warning: for without a next"}},

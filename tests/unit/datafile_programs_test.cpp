@@ -60,11 +60,11 @@ TEST(DataFilePrograms, HeadlessRunsRecordWhatWouldBeStarted) {
         "shell \"..\\outside.txt\"\n"
         "shell \"nothing.txt\"\nend\n");
   EXPECT_EQ(StartedPrograms(g), (std::vector<std::string>{
-                                    "run|" + g.dir() + "/tools/setup.sh|--lang|日本",
-                                    "run|viewer|page.html",
-                                    "open|http://example.com/",
-                                    "open|" + g.dir() + "/readme.txt",
-                                }));
+                            "run|" + g.dir() + "/tools/setup.sh|--lang|日本",
+                            "run|viewer|page.html",
+                            "open|http://example.com/",
+                            "open|" + g.dir() + "/readme.txt",
+                        }));
 }
 
 TEST(DataFilePrograms, TheDumpListsThem) {

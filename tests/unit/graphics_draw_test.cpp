@@ -10,8 +10,8 @@
 #include "graphics/bmp.h"
 #include "graphics/draw_pixels.h"
 #include "graphics_fixture.h"
-#include "platform/output_files.h"
 #include "platform/posix/posix_files.h"
+#include "platform/output_files.h"
 #include "test_game.h"
 
 namespace mavelt::test {
