@@ -39,6 +39,8 @@ struct Override {
 constexpr Override kOverrides[] = {
     {"rmenu", "\"x\",save", "\"x\",save,\"y\",load"},
     {"kinsoku", "on", "off"},
+    // An extended-button string: show sprite 1.
+    {"spstr", "\"P1\"", "\"P1\""},
     // Effect 1 reads nothing more; the effects with a picture read it all.
     {"windoweffect", "1", "15,10,\"star.png\""},
 };
