@@ -76,9 +76,9 @@ std::string Parent(const std::string& path) {
 
 class Launcher {
  public:
-  explicit Launcher(const LauncherRequest& request) : request_(request) {
-    Browse(request.startFolder.empty() ? "/" : request.startFolder);
-  }
+  // The folder browser lists its first folder only when the player opens it.
+  explicit Launcher(const LauncherRequest& request)
+      : request_(request), folder_(request.startFolder.empty() ? "/" : request.startFolder) {}
 
   // One frame of the launcher's window; true once the player has decided.
   bool Frame() {
